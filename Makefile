@@ -1,0 +1,72 @@
+# The front door: `make run` and `make test` work on a fresh Debian 12 machine.
+SHELL := /bin/bash
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+JOBS       ?= $(shell nproc)
+
+APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
+                libbenchmark-dev libicu-dev nlohmann-json3-dev iproute2 nodejs
+
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
+
+.PHONY: all setup build asan fuzz-build fuzz test run bench clean
+
+all: build
+
+setup:
+	@missing=$$(for p in $(APT_PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
+	  done | xargs); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  else \
+	    echo "Missing packages. Install them with:"; \
+	    echo "  sudo apt-get install -y --no-install-recommends $$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+	@command -v npm >/dev/null || { echo "npm is missing: install Debian's npm package"; exit 1; }
+	@if [ ! -f tools/node_modules/.package-lock.json ] || \
+	    [ tools/package-lock.json -nt tools/node_modules/.package-lock.json ]; then \
+	  npm ci --prefix tools --no-audit --no-fund; \
+	fi
+
+build: setup
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+asan: setup
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DORVEXA_SANITIZE=ON -DORVEXA_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+fuzz-build: setup
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DORVEXA_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS; any crash, leak or sanitizer report fails.
+fuzz: fuzz-build
+	@set -e; for target in $(FUZZ_BUILD)/bin/fuzz-*; do \
+	  name=$$(basename $$target); corpus=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$corpus; \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$corpus fuzz/seeds 2>&1 | tail -n 12; \
+	  test $${PIPESTATUS[0]} -eq 0; \
+	done
+
+test: build asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz
+
+run: build
+	$(BUILD)/bin/orvexa-query
+
+bench: build
+	$(BUILD)/bin/orvexa-bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,62 @@
+// Runs every benchmark, then prints a comparison: benchmarks named "<group>/<impl>" that
+// report bytes per second are set side by side, with each one's speed relative to "orvexa".
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Measured {
+  std::string impl;
+  double bytes_per_second = 0;
+};
+
+class ComparingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      auto found = run.counters.find("bytes_per_second");
+      if (found == run.counters.end()) continue;
+      std::string name = run.benchmark_name();
+      auto slash = name.rfind('/');
+      if (slash == std::string::npos) continue;
+      groups_[name.substr(0, slash)].push_back({name.substr(slash + 1), found->second.value});
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (groups_.empty()) return;
+    std::printf("\n%-34s %-10s %12s %10s\n", "group", "impl", "MB/s", "orvexa/x");
+    for (const auto& [group, measured] : groups_) {
+      double ours = 0;
+      for (const Measured& m : measured) {
+        if (m.impl == "orvexa") ours = m.bytes_per_second;
+      }
+      for (const Measured& m : measured) {
+        std::printf("%-34s %-10s %12.1f", group.c_str(), m.impl.c_str(), m.bytes_per_second / 1e6);
+        if (ours > 0 && m.bytes_per_second > 0) std::printf(" %9.2fx", ours / m.bytes_per_second);
+        std::printf("\n");
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<Measured>> groups_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ComparingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

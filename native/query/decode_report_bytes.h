@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvexa::query {
+
+// Turns the report tool's standard-output bytes into UTF-8 text. A byte-order mark picks
+// UTF-8, UTF-16LE or UTF-16BE; without one, input that is valid UTF-8 as a whole is UTF-8,
+// anything else is decoded as GBK (the Encoding Standard's gb18030 decoder). Malformed
+// sequences become U+FFFD; decoding never fails.
+std::string decode_report_bytes(std::string_view bytes);
+
+}  // namespace orvexa::query

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "query/network_interface_info.h"
+
+namespace orvexa::query {
+
+// Receives one trace line ("IPv4 Address: " + the line + "\n") per IPv4 line of a report.
+using TraceSink = std::function<void(std::string_view line)>;
+
+// Turns an ipconfig report (English or Simplified Chinese) into one record per adapter block
+// that has an IPv4 address, or the placeholder record when there is none. Never empty.
+// Trace lines go to standard output.
+NetworkInterfaceList parse_interface_report(std::string_view text);
+
+// The same, with trace lines handed to `trace` instead of standard output.
+NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSink& trace);
+
+// Value rules for one trimmed line that carries the field's label; nothing when the line gives
+// no value.
+std::optional<std::string> extract_ipv4(std::string_view line);
+std::optional<std::string> extract_subnet_mask(std::string_view line);
+std::optional<std::string> extract_ipv6(std::string_view line);
+std::optional<std::string> extract_gateway(std::string_view line);
+
+// The record that stands for "no interface found".
+NetworkInterfaceInfo placeholder_interface();
+
+}  // namespace orvexa::query
