@@ -1,0 +1,266 @@
+#include "query/parse_interface_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "query/test_printers.h"
+
+namespace orvexa::query {
+namespace {
+
+struct Parsed {
+  NetworkInterfaceList interfaces;
+  std::vector<std::string> trace;
+};
+
+Parsed parse(std::string_view text) {
+  Parsed parsed;
+  parsed.interfaces = parse_interface_report(
+      text, [&](std::string_view line) { parsed.trace.emplace_back(line); });
+  return parsed;
+}
+
+NetworkInterfaceInfo record(std::string name, std::string ip, std::string ipv6, std::string mask,
+                            std::string gateway) {
+  return {name, name, std::move(ip), std::move(ipv6), std::move(mask), std::move(gateway), true};
+}
+
+constexpr std::string_view kWorkedExample =
+    "Windows IP Configuration\r\n"
+    "\r\n"
+    "Ethernet adapter Ethernet:\r\n"
+    "\r\n"
+    "   Connection-specific DNS Suffix  . :\r\n"
+    "   IPv6 Address. . . . . . . . . . . : 2001:db8:5::24\r\n"
+    "   Link-local IPv6 Address . . . . . : fe80::8d4c:2f1a:93b7:5e10%12\r\n"
+    "   IPv4 Address. . . . . . . . . . . : 192.168.1.23\r\n"
+    "   Subnet Mask . . . . . . . . . . . : 255.255.255.0\r\n"
+    "   Default Gateway . . . . . . . . . : 192.168.1.1\r\n"
+    "\r\n"
+    "Wireless LAN adapter WLAN:\r\n"
+    "\r\n"
+    "   Media State . . . . . . . . . . . : Media disconnected\r\n"
+    "   Connection-specific DNS Suffix  . :\r\n"
+    "\r\n"
+    "以太网适配器 VMware Network Adapter VMnet8:\r\n"
+    "\r\n"
+    "   连接特定的 DNS 后缀 . . . . . . . :\r\n"
+    "   本地链接 IPv6 地址. . . . . . . . : fe80::3c2e:7a1d:b9f4:12c6%19\r\n"
+    "   IPv4 地址 . . . . . . . . . . . . : 192.168.56.1(首选)\r\n"
+    "   子网掩码  . . . . . . . . . . . . : 255.255.255.0\r\n"
+    "   默认网关. . . . . . . . . . . . . :\r\n";
+
+TEST(ParseInterfaceReport, WorkedExampleGivesTwoRecordsAndTwoTraceLines) {
+  const Parsed parsed = parse(kWorkedExample);
+  EXPECT_EQ(parsed.interfaces,
+            (NetworkInterfaceList{
+                record("Ethernet adapter Ethernet", "192.168.1.23", "fe80::8d4c:2f1a:93b7:5e10%12",
+                       "255.255.255.0", "192.168.1.1"),
+                record("以太网适配器 VMware Network Adapter VMnet8", "192.168.56.1",
+                       "fe80::3c2e:7a1d:b9f4:12c6%19", "255.255.255.0", "N/A"),
+            }));
+  EXPECT_EQ(parsed.trace,
+            (std::vector<std::string>{
+                "IPv4 Address: IPv4 Address. . . . . . . . . . . : 192.168.1.23\n",
+                "IPv4 Address: IPv4 地址 . . . . . . . . . . . . : 192.168.56.1(首选)\n",
+            }));
+}
+
+TEST(ParseInterfaceReport, NothingUsableGivesThePlaceholderAlone) {
+  const std::string_view texts[] = {
+      "",
+      "\n\n",
+      "Windows IP Configuration\n\n   IPv4 Address. . . : 10.0.0.1\n",
+      // Headers found, but labels in a language the parser does not read.
+      "Ethernet-Adapter Ethernet:\n   IPv4-Adresse  . . : 10.0.0.1\n",
+      "Wireless LAN adapter Wi-Fi:\n   Media State . . . : Media disconnected\n",
+      "Ethernet adapter X:\n   IPv6 Address. . . : 2001:db8::1\n   Default Gateway . : 10.0.0.1\n",
+  };
+  for (std::string_view text : texts) {
+    EXPECT_EQ(parse(text).interfaces, NetworkInterfaceList{placeholder_interface()}) << text;
+  }
+}
+
+TEST(ParseInterfaceReport, AdapterNameKeepsBlankBeforeColonAndDropsEveryTrailingColon) {
+  const Parsed parsed = parse(
+      "Ethernet adapter A :\n IPv4 Address : 1.1.1.1\n"
+      "Ethernet adapter B::\n IPv4 Address : 2.2.2.2\n"
+      "\u3000Ethernet adapter C:\u3000\n IPv4 Address : 3.3.3.3\n");
+  ASSERT_EQ(parsed.interfaces.size(), 3u);
+  EXPECT_EQ(parsed.interfaces[0].name, "Ethernet adapter A ");
+  EXPECT_EQ(parsed.interfaces[1].name, "Ethernet adapter B");
+  EXPECT_EQ(parsed.interfaces[2].name, "Ethernet adapter C");
+  EXPECT_EQ(parsed.interfaces[2].friendly_name, "Ethernet adapter C");
+}
+
+TEST(ParseInterfaceReport, MarkerInsideAValueEndsTheBlockAndOpensAnother) {
+  const Parsed parsed = parse(
+      "Ethernet adapter Outer:\n"
+      "   IPv4 Address. . . : 10.0.0.1\n"
+      "   Description . . . : Intel(R) Ethernet Connection\n"
+      "   IPv4 Address. . . : 10.0.0.2\n");
+  EXPECT_EQ(parsed.interfaces,
+            (NetworkInterfaceList{
+                record("Ethernet adapter Outer", "10.0.0.1", "", "", "N/A"),
+                record("Description . . . : Intel(R) Ethernet Connection", "10.0.0.2", "", "", "N/A"),
+            }));
+}
+
+TEST(ParseInterfaceReport, LaterValueInABlockWinsForEveryField) {
+  const Parsed parsed = parse(
+      "Ethernet adapter E:\n"
+      "   IPv6 Address. . . . . . . . . . . : 2001:db8::1\n"
+      "   Temporary IPv6 Address. . . . . . : 2001:db8::2\n"
+      "   IPv4 Address. . . . . . . . . . . : 10.0.0.1\n"
+      "   Subnet Mask . . . . . . . . . . . : 255.0.0.0\n"
+      "   Default Gateway . . . . . . . . . : 10.0.0.254\n"
+      "   Link-local IPv6 Address . . . . . : fe80::3%7\n"
+      "   IPv4 Address. . . . . . . . . . . : 10.0.0.9\n"
+      "   Subnet Mask . . . . . . . . . . . : 255.255.0.0\n"
+      "   Default Gateway . . . . . . . . . : 10.0.0.253\n"
+      "   IPv6 Address. . . . . . . . . . . : ::\n");
+  EXPECT_EQ(parsed.interfaces, (NetworkInterfaceList{record("Ethernet adapter E", "10.0.0.9",
+                                                            "fe80::3%7", "255.255.0.0",
+                                                            "10.0.0.253")}));
+  EXPECT_EQ(parsed.trace.size(), 2u);
+}
+
+TEST(ParseInterfaceReport, SameHeaderTwiceGivesTwoRecords) {
+  const Parsed parsed = parse(
+      "Ethernet adapter E:\n IPv4 Address : 1.1.1.1\nEthernet adapter E:\n IPv4 Address : 1.1.1.2\n");
+  ASSERT_EQ(parsed.interfaces.size(), 2u);
+  EXPECT_EQ(parsed.interfaces[0].name, parsed.interfaces[1].name);
+}
+
+TEST(ParseInterfaceReport, IpThatBecomesEmptyDropsTheBlockUnlessALaterLineSetsIt) {
+  EXPECT_EQ(parse("Ethernet adapter E:\n IPv4 Address : 1.1.1.1\n IPv4 Address : (none)\n")
+                .interfaces,
+            NetworkInterfaceList{placeholder_interface()});
+  EXPECT_EQ(parse("Ethernet adapter E:\n IPv4 Address : (none)\n IPv4 Address : 1.1.1.2\n")
+                .interfaces[0]
+                .ip,
+            "1.1.1.2");
+}
+
+TEST(ParseInterfaceReport, LowerCasePreferredLeavesIpUnchangedCapitalIsCut) {
+  const Parsed parsed = parse(
+      "Ethernet adapter E:\n"
+      "   IPv4 Address. . . : 10.0.17.32(Preferred) \n"
+      "   IPv4 Address. . . : 10.0.17.33(preferred)\n");
+  ASSERT_EQ(parsed.interfaces.size(), 1u);
+  EXPECT_EQ(parsed.interfaces[0].ip, "10.0.17.32");
+}
+
+TEST(ParseInterfaceReport, IpLineWithoutColonChangesNothingButIsTraced) {
+  const Parsed parsed = parse("Ethernet adapter E:\n IPv4 Address : 1.1.1.1\n IPv4 Address 2.2.2.2\n");
+  EXPECT_EQ(parsed.interfaces[0].ip, "1.1.1.1");
+  EXPECT_EQ(parsed.trace.back(), "IPv4 Address: IPv4 Address 2.2.2.2\n");
+}
+
+TEST(ParseInterfaceReport, MaskAndGatewayBeginningWithParenthesisBecomeEmpty) {
+  const Parsed parsed = parse(
+      "Ethernet adapter E:\n"
+      "   IPv4 Address. . . : 1.1.1.1\n"
+      "   Subnet Mask . . . : 255.0.0.0\n"
+      "   Default Gateway . : 1.1.1.254\n"
+      "   Subnet Mask . . . : (unset)\n"
+      "   Default Gateway . : (unset)\n");
+  EXPECT_EQ(parsed.interfaces[0].subnet_mask, "");
+  EXPECT_EQ(parsed.interfaces[0].gateway, "N/A");
+}
+
+TEST(ParseInterfaceReport, UnicodeWhiteSpaceAroundLinesAndValuesIsRemoved) {
+  const Parsed parsed = parse(
+      "\u3000以太网适配器 以太网:\u3000\r\n"
+      "\u3000\u3000IPv4 地址 . . . :\u3000192.168.1.2\u3000\r\n"
+      "\u00a0子网掩码  . . . :\u2003255.255.255.0\r\n"
+      "\t默认网关. . . . :\u3000192.168.1.1\u3000\r\n");
+  EXPECT_EQ(parsed.interfaces, (NetworkInterfaceList{record("以太网适配器 以太网", "192.168.1.2", "",
+                                                            "255.255.255.0", "192.168.1.1")}));
+  EXPECT_EQ(parsed.trace.front(), "IPv4 Address: IPv4 地址 . . . :\u3000192.168.1.2\n");
+}
+
+// Windows prints one default gateway per line, a link-local IPv6 gateway usually first.
+TEST(ParseInterfaceReport, GatewayEntryPrefersItsIpv4ValueAndKeepsWholeIpv6Values) {
+  struct Case {
+    std::string gateway_lines;
+    std::string gateway;
+  };
+  const Case cases[] = {
+      {"   Default Gateway . : fe80::feb0:deff:fec2:2ca7%4\n                       192.168.31.1\n",
+       "192.168.31.1"},
+      {"   默认网关. . . . . : fe80::1%17\n                       192.168.1.1\n", "192.168.1.1"},
+      {"   Default Gateway . : fe80::1%4\n", "fe80::1%4"},
+      {"   Default Gateway . : fe80::1%4\n\n   10.9.9.9\n", "fe80::1%4"},
+      {"   Default Gateway . : 10.0.0.1\n                       10.0.0.2\n", "10.0.0.1"},
+      {"   Default Gateway . : fe80::1%4\n          fe80::2%4\n          10.0.0.3(x)\n", "10.0.0.3"},
+      {"   Default Gateway . : 2001:db8::1(Preferred)\n", "2001:db8::1"},
+      {"   Default Gateway . : 10.0.0.1(preferred)\n", "N/A"},
+      {"   Default Gateway . :\n", "N/A"},
+      {"   Default Gateway . : \n   DHCP Server . . . : 10.0.0.1\n", "N/A"},
+      // A bare word that carries a label or a header marker is not a further gateway.
+      {"   Default Gateway . : fe80::1%4\n   Ethernet\n", "fe80::1%4"},
+      {"   Default Gateway . : fe80::1%4\n   子网掩码:255.0.0.0\n", "fe80::1%4"},
+  };
+  for (const Case& c : cases) {
+    const std::string report = "Ethernet adapter E:\n   IPv4 Address. . . : 10.1.1.1\n" +
+                               c.gateway_lines + "\nEthernet adapter Next:\n";
+    const Parsed parsed = parse(report);
+    ASSERT_FALSE(parsed.interfaces.empty());
+    EXPECT_EQ(parsed.interfaces[0].gateway, c.gateway) << c.gateway_lines;
+  }
+}
+
+TEST(ParseInterfaceReport, LastGatewayEntryOfABlockWins) {
+  const Parsed parsed = parse(
+      "Ethernet adapter E:\n"
+      "   IPv4 Address. . . : 10.1.1.1\n"
+      "   Default Gateway . : fe80::1%4\n"
+      "                       10.1.1.254\n"
+      "   Default Gateway . : fe80::2%4\n");
+  EXPECT_EQ(parsed.interfaces[0].gateway, "fe80::2%4");
+}
+
+TEST(ExtractValues, RulesForOneLabelledLine) {
+  using Rule = std::optional<std::string> (*)(std::string_view);
+  struct Case {
+    const char* rule_name;
+    Rule rule;
+    std::string_view line;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"ipv4", extract_ipv4, "IPv4 Address. . . : 192.168.1.23", "192.168.1.23"},
+      {"ipv4", extract_ipv4, "IPv4 地址 . . . : 192.168.56.1(首选)", "192.168.56.1"},
+      {"ipv4", extract_ipv4, "IPv4 Address. . . :", std::nullopt},
+      {"ipv4", extract_ipv4, "IPv4 Address. . . : (x)", ""},
+      {"ipv4", extract_ipv4, "IPv4 Address", std::nullopt},
+      {"ipv4", extract_ipv4, "IPv4 Address. . . : 10.0.0.1(preferred)", std::nullopt},
+      {"ipv4", extract_ipv4, "IPv4 Address. . . : 10.0.0.1 (Preferred)", "10.0.0.1"},
+      {"ipv4", extract_ipv4, "Autoconfiguration IPv4 Address. . : 169.254.1.2", "169.254.1.2"},
+      {"mask", extract_subnet_mask, "Subnet Mask . . . : 255.255.255.0", "255.255.255.0"},
+      {"mask", extract_subnet_mask, "Subnet Mask . . . :  ", std::nullopt},
+      {"mask", extract_subnet_mask, "Subnet Mask . . . : (none)", ""},
+      {"mask", extract_subnet_mask, "Subnet Mask . . . : a:b", "a"},
+      {"ipv6", extract_ipv6, "IPv6 Address. . . : 2001:db8:5::24", "2001:db8:5::24"},
+      {"ipv6", extract_ipv6, "Link-local IPv6 Address . : fe80::1%12(Preferred)", "fe80::1%12"},
+      {"ipv6", extract_ipv6, "IPv6 Address. . . : ::", std::nullopt},
+      {"ipv6", extract_ipv6, "IPv6 Address. . . : (x)", std::nullopt},
+      {"ipv6", extract_ipv6, "IPv6 Address. . . :", std::nullopt},
+      {"ipv6", extract_ipv6, "IPv6 Address", std::nullopt},
+      {"gateway", extract_gateway, "Default Gateway . : fe80::feb0:deff:fec2:2ca7%4",
+       "fe80::feb0:deff:fec2:2ca7%4"},
+      {"gateway", extract_gateway, "Default Gateway . : 192.168.1.1", "192.168.1.1"},
+      {"gateway", extract_gateway, "Default Gateway . : (x)", ""},
+      {"gateway", extract_gateway, "Default Gateway . :", std::nullopt},
+      {"gateway", extract_gateway, "Default Gateway . : 1.1.1.1preferred", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.rule(c.line), c.value) << c.rule_name << ": " << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace orvexa::query
