@@ -2,8 +2,10 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netpacket/packet.h>
+#include <net/if_arp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,16 +63,46 @@ InterfaceRecord* find_interface(std::vector<InterfaceRecord>& interfaces, std::s
   return nullptr;
 }
 
+class Socket {
+ public:
+  Socket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+  ~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The link's hardware type (ARPHRD_*). Asked of the kernel because getifaddrs reports it only
+// for links that have a hardware address, which tun devices and IP tunnels lack.
+unsigned short hardware_type(const Socket& socket, const std::string& name) {
+  ifreq request{};
+  name.copy(request.ifr_name, sizeof request.ifr_name - 1);
+  if (socket.fd() < 0 || ::ioctl(socket.fd(), SIOCGIFHWADDR, &request) != 0) return ARPHRD_VOID;
+  return request.ifr_hwaddr.sa_family;
+}
+
+// getifaddrs lists every link once, as an AF_PACKET entry or, without a hardware address, as
+// an entry with no address at all; the address entries follow.
+bool is_link_entry(const ifaddrs& entry) {
+  return entry.ifa_addr == nullptr || entry.ifa_addr->sa_family == AF_PACKET;
+}
+
 void add_links(const ifaddrs* head, std::vector<InterfaceRecord>& interfaces) {
+  const Socket socket;
   for (const ifaddrs* entry = head; entry != nullptr; entry = entry->ifa_next) {
-    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET) continue;
-    if ((entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
-    sockaddr_ll link{};
-    std::memcpy(&link, entry->ifa_addr, sizeof link);
+    if (!is_link_entry(*entry) || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+    if (find_interface(interfaces, entry->ifa_name) != nullptr) continue;
     InterfaceRecord interface;
-    interface.index = static_cast<unsigned>(link.sll_ifindex);
     interface.name = entry->ifa_name;
-    interface.kind = adapter_kind(link.sll_hatype, is_wireless(interface.name));
+    interface.index = if_nametoindex(entry->ifa_name);
+    if (interface.index == 0) continue;  // gone since the list was taken
+    interface.kind = adapter_kind(hardware_type(socket, interface.name), is_wireless(interface.name));
     interface.connected = (entry->ifa_flags & IFF_UP) != 0 && (entry->ifa_flags & IFF_RUNNING) != 0;
     interfaces.push_back(std::move(interface));
   }
