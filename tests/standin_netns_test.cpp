@@ -2,11 +2,10 @@
 // interfaces, addresses and default routes it chooses, the whole report is compared with the
 // text that Windows' ipconfig would print for them.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -161,16 +160,22 @@ std::string disconnected_block(const std::string& kind, const std::string& name)
 
 std::string uplink_block(unsigned index) {
   const std::string zone = "%" + std::to_string(index);
-  return "\r\nEthernet adapter uplink:\r\n\r\n"
-         "   Connection-specific DNS Suffix  . : \r\n"
-         "   IPv6 Address. . . . . . . . . . . : 2001:db8:1::10\r\n"
-         "   Link-local IPv6 Address . . . . . : fe80::10" + zone + "\r\n"
-         "   IPv4 Address. . . . . . . . . . . : 192.0.2.10\r\n"
-         "   Subnet Mask . . . . . . . . . . . : 255.255.255.0\r\n"
-         "   IPv4 Address. . . . . . . . . . . : 198.51.100.7\r\n"
-         "   Subnet Mask . . . . . . . . . . . : 255.255.255.128\r\n"
-         "   Default Gateway . . . . . . . . . : fe80::1" + zone + "\r\n"
-         "                                       192.0.2.1\r\n";
+  const std::string lines[] = {
+      "Ethernet adapter uplink:",
+      "",
+      "   Connection-specific DNS Suffix  . : ",
+      "   IPv6 Address. . . . . . . . . . . : 2001:db8:1::10",
+      "   Link-local IPv6 Address . . . . . : fe80::10" + zone,
+      "   IPv4 Address. . . . . . . . . . . : 192.0.2.10",
+      "   Subnet Mask . . . . . . . . . . . : 255.255.255.0",
+      "   IPv4 Address. . . . . . . . . . . : 198.51.100.7",
+      "   Subnet Mask . . . . . . . . . . . : 255.255.255.128",
+      "   Default Gateway . . . . . . . . . : fe80::1" + zone,
+      "                                       192.0.2.1",
+  };
+  std::string block = "\r\n";
+  for (const std::string& line : lines) block += line + "\r\n";
+  return block;
 }
 
 // Links the kernel adds to every namespace by itself (fallback tunnel devices) are down.
@@ -209,8 +214,8 @@ class StandinInNamespaceTest : public testing::Test {
     if (result.exit_code == 0) return testing::AssertionSuccess();
     std::string command;
     for (const std::string& word : arguments) command += word + " ";
-    return testing::AssertionFailure() << command << "-> exit " << result.exit_code << ": "
-                                       << result.standard_error;
+    return testing::AssertionFailure()
+           << command << "-> exit " << result.exit_code << ": " << result.standard_error;
   }
 
   std::string ip_;
@@ -234,8 +239,7 @@ TEST_F(StandinInNamespaceTest, ReportsTheNamespaceInterfacesAsIpconfigDoes) {
   ASSERT_TRUE(ip({"-n", host, "link", "set", "uplink", "up"}));
   ASSERT_TRUE(ip({"-n", peer, "link", "set", "uplink-peer", "up"}));
   ASSERT_TRUE(ip({"-n", host, "route", "add", "default", "via", "192.0.2.1", "dev", "uplink"}));
-  ASSERT_TRUE(
-      ip({"-n", host, "-6", "route", "add", "default", "via", "fe80::1", "dev", "uplink"}));
+  ASSERT_TRUE(ip({"-n", host, "-6", "route", "add", "default", "via", "fe80::1", "dev", "uplink"}));
 
   // spare: left down. unplugged: up, but its peer is down, so it has no carrier.
   ASSERT_TRUE(ip({"-n", host, "link", "add", "spare", "address", "02:00:00:00:0a:02", "type",

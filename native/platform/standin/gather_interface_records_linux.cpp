@@ -1,5 +1,3 @@
-#include "platform/standin/gather_interface_records.h"
-
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <net/if_arp.h>
@@ -18,6 +16,7 @@
 #include "platform/standin/adapter_kind.h"
 #include "platform/standin/address_text.h"
 #include "platform/standin/default_routes.h"
+#include "platform/standin/gather_interface_records.h"
 #include "platform/standin/temporary_ipv6_addresses.h"
 
 namespace orvexa::platform {
@@ -102,7 +101,8 @@ void add_links(const ifaddrs* head, std::vector<InterfaceRecord>& interfaces) {
     interface.name = entry->ifa_name;
     interface.index = if_nametoindex(entry->ifa_name);
     if (interface.index == 0) continue;  // gone since the list was taken
-    interface.kind = adapter_kind(hardware_type(socket, interface.name), is_wireless(interface.name));
+    interface.kind =
+        adapter_kind(hardware_type(socket, interface.name), is_wireless(interface.name));
     interface.connected = (entry->ifa_flags & IFF_UP) != 0 && (entry->ifa_flags & IFF_RUNNING) != 0;
     interfaces.push_back(std::move(interface));
   }

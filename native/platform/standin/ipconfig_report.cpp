@@ -109,10 +109,9 @@ void append_adapter(std::string& out, const InterfaceRecord& interface) {
 std::string format_ipconfig_report(std::span<const InterfaceRecord> interfaces) {
   std::vector<const InterfaceRecord*> ordered;
   for (const InterfaceRecord& interface : interfaces) ordered.push_back(&interface);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const InterfaceRecord* a, const InterfaceRecord* b) {
-                     return a->index < b->index;
-                   });
+  std::stable_sort(
+      ordered.begin(), ordered.end(),
+      [](const InterfaceRecord* a, const InterfaceRecord* b) { return a->index < b->index; });
 
   std::string out;
   out.append(kLineEnd).append("Windows IP Configuration").append(kLineEnd).append(kLineEnd);

@@ -188,13 +188,14 @@ Ethernet adapter eth1:
                                        10.5.0.1
 )"});
 
-  cases.push_back({"EachAdapterKindInIndexOrder",
-                   {disconnected(7, "ppp0", AdapterKind::ppp),
-                    disconnected(2, "enp3s0", AdapterKind::ethernet),
-                    disconnected(6, "can0", AdapterKind::unknown),
-                    disconnected(3, "wlp2s0", AdapterKind::wireless_lan),
-                    disconnected(4, "sit1", AdapterKind::tunnel)},
-                   R"(
+  const std::vector<InterfaceRecord> every_kind = {
+      disconnected(7, "ppp0", AdapterKind::ppp),
+      disconnected(2, "enp3s0", AdapterKind::ethernet),
+      disconnected(6, "can0", AdapterKind::unknown),
+      disconnected(3, "wlp2s0", AdapterKind::wireless_lan),
+      disconnected(4, "sit1", AdapterKind::tunnel),
+  };
+  cases.push_back({"EachAdapterKindInIndexOrder", every_kind, R"(
 Windows IP Configuration
 
 
@@ -258,7 +259,8 @@ TEST(IpconfigReportLayout, ReproducesARealWindowsReport) {
       disconnected(11, "Local Area Connection* 1", AdapterKind::wireless_lan),
       disconnected(17, "Local Area Connection* 10", AdapterKind::wireless_lan),
       wifi,
-      disconnected(25, "Bluetooth Network Connection", AdapterKind::ethernet)};
+      disconnected(25, "Bluetooth Network Connection", AdapterKind::ethernet),
+  };
 
   EXPECT_EQ(format_ipconfig_report(machine), windows);
 }
