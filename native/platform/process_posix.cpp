@@ -1,0 +1,41 @@
+#include <cerrno>
+#include <new>
+#include <utility>
+
+#include "platform/child_process_posix.h"
+#include "platform/deadline.h"
+#include "platform/drain_pipes_posix.h"
+#include "platform/process.h"
+#include "platform/system_message.h"
+
+namespace orvexa::platform {
+
+Result<ProcessOutput, ProcessFailure> run_process(const ProcessSpec& spec) {
+  using Outcome = Result<ProcessOutput, ProcessFailure>;
+  // Output too large to hold is a failure like any other; the child is ended by its guard.
+  try {
+    auto spawned = spawn_child(spec);
+    if (!spawned) return Outcome::failure(std::move(spawned).error());
+    SpawnedChild& child = spawned.value();
+    const Deadline deadline = deadline_after(spec.time_limit);
+
+    auto streams =
+        drain_pipes(std::move(child.standard_output), std::move(child.standard_error), deadline);
+    if (!streams) {
+      child.process.kill_group_and_reap();
+      return Outcome::failure(std::move(streams).error());
+    }
+    auto exit_code = child.process.wait(deadline);
+    if (!exit_code) {
+      child.process.kill_group_and_reap();
+      return Outcome::failure(std::move(exit_code).error());
+    }
+    CapturedStreams& captured = streams.value();
+    return Outcome::success(ProcessOutput{std::move(captured.standard_output),
+                                          std::move(captured.standard_error), exit_code.value()});
+  } catch (const std::bad_alloc&) {
+    return Outcome::failure({ENOMEM, system_message(ENOMEM)});
+  }
+}
+
+}  // namespace orvexa::platform
