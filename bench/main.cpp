@@ -2,6 +2,7 @@
 // report bytes per second are set side by side, with each one's speed relative to "orvexa".
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,7 +23,7 @@ class ComparingReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       auto found = run.counters.find("bytes_per_second");
       if (found == run.counters.end()) continue;
-      std::string name = run.benchmark_name();
+      const std::string& name = run.run_name.function_name;
       auto slash = name.rfind('/');
       if (slash == std::string::npos) continue;
       groups_[name.substr(0, slash)].push_back({name.substr(slash + 1), found->second.value});
@@ -31,6 +32,10 @@ class ComparingReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::erase_if(groups_, [](const auto& group) {
+      return std::none_of(group.second.begin(), group.second.end(),
+                          [](const Measured& m) { return m.impl == "orvexa"; });
+    });
     if (groups_.empty()) return;
     std::printf("\n%-34s %-10s %12s %10s\n", "group", "impl", "MB/s", "orvexa/x");
     for (const auto& [group, measured] : groups_) {
