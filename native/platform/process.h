@@ -17,7 +17,8 @@ struct ProcessSpec {
   std::chrono::milliseconds time_limit{30000};
 };
 
-// What a finished child left behind. The exit code is reported, not judged.
+// What a finished child left behind. The exit code is reported, not judged; a child ended by
+// a signal reports 128 + the signal number, as POSIX shells do.
 struct ProcessOutput {
   std::string standard_output;
   std::string standard_error;
