@@ -1,6 +1,7 @@
 #include "query/utf8_decoder.h"
 
 #include "query/ascii_run.h"
+#include "query/utf8_check_avx2.h"
 #include "query/utf8_output.h"
 
 namespace orvexa::query {
@@ -86,7 +87,13 @@ std::size_t valid_utf8_prefix_length(std::string_view bytes) {
   return i;
 }
 
+bool is_valid_utf8(std::string_view bytes) {
+  if (avx2_supported()) return is_valid_utf8_avx2(bytes);
+  return valid_utf8_prefix_length(bytes) == bytes.size();
+}
+
 std::string decode_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   Utf8Output output(bytes.size());
   std::size_t i = 0;
