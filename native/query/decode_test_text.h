@@ -1,6 +1,6 @@
 #pragma once
 
-// Test helpers for the decoders: bytes from a list of values, and a strict UTF-8 reader of
+// Shared by the decoder tests: bytes from a list of values, and a strict UTF-8 reader of
 // its own so the tests do not check the decoders' output with the decoders' own code.
 #include <gtest/gtest.h>
 
