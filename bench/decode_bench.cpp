@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t input_size = 1 << 20;
 
 std::filesystem::path fixtures_dir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures";
+  return ORVEXA_FIXTURES_DIR;
 }
 
 std::string read_fixture(const char* name) {
