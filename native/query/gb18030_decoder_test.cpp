@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,10 +94,10 @@ TEST(Gb18030Decoder, RangesCodePointAtTheBoundaries) {
 // The ASCII runs are skipped in blocks; a character at any offset must still be found.
 TEST(Gb18030Decoder, FindsATwoByteCharacterAtEveryOffsetOfAnAsciiRun) {
   for (std::size_t offset = 0; offset < 200; ++offset) {
-    std::string input(200, 'a');
-    input.replace(offset, 2, "\xC4\xE3");
-    std::u32string expected(200, U'a');
-    expected.replace(offset, 2, U"\u4F60");
+    const std::size_t after = 198 - std::min<std::size_t>(offset, 198);
+    const std::string input = std::string(offset, 'a') + "\xC4\xE3" + std::string(after, 'a');
+    const std::u32string expected =
+        std::u32string(offset, U'a') + U'\u4F60' + std::u32string(after, U'a');
     ASSERT_EQ(code_points(decode_gb18030(input)), expected) << "offset " << offset;
   }
 }
