@@ -26,10 +26,12 @@ namespace {
 
 const char* const kReportArguments[] = {"/C", "chcp 65001 > nul && ipconfig"};
 
-std::string standin_path() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orvexa-ipconfig")
-      .string();
+// Programs built beside this test.
+std::string program_path(const char* name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
+
+std::string standin_path() { return program_path("orvexa-ipconfig"); }
 
 std::optional<std::string> ip_path() {
   for (const char* candidate : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"}) {
@@ -277,6 +279,24 @@ TEST_F(StandinInNamespaceTest, ReportsTheNamespaceInterfacesAsIpconfigDoes) {
   EXPECT_EQ(report.exit_code, 0) << report.standard_error;
   EXPECT_EQ(report.standard_error, "");
   EXPECT_EQ(report.standard_output, expected);
+
+  // The whole live query in the namespace: the stand-in's report, decoded, parsed and written.
+  // The gateway entry is the link-local IPv6 gateway with the IPv4 gateway on the next line.
+  unsigned uplink_index = 0;
+  for (const Link& link : parse_links(listing.standard_output)) {
+    if (link.name == "uplink") uplink_index = link.index;
+  }
+  const CommandResult query =
+      run_command({ip_, "netns", "exec", host, program_path("orvexa-query")});
+  EXPECT_EQ(query.exit_code, 0) << query.standard_error;
+  EXPECT_EQ(query.standard_output,
+            "IPv4 Address: IPv4 Address. . . . . . . . . . . : 192.0.2.10\n"
+            "IPv4 Address: IPv4 Address. . . . . . . . . . . : 198.51.100.7\n"
+            R"([{"name":"Ethernet adapter uplink","friendly_name":"Ethernet adapter uplink",)"
+            R"("ip":"198.51.100.7","ipv6":"fe80::10%)" +
+                std::to_string(uplink_index) +
+                R"(","subnet_mask":"255.255.255.128","gateway":"192.0.2.1","is_ipv4":true}])"
+                "\n");
 }
 
 TEST(StandinArguments, AnythingButTheReportCommandIsRefused) {
