@@ -19,9 +19,7 @@ namespace {
 
 constexpr std::size_t input_size = 1 << 20;
 
-std::filesystem::path fixtures_dir() {
-  return ORVEXA_FIXTURES_DIR;
-}
+std::filesystem::path fixtures_dir() { return ORVEXA_FIXTURES_DIR; }
 
 std::string read_fixture(const char* name) {
   std::ifstream file(fixtures_dir() / name, std::ios::binary);

@@ -27,17 +27,19 @@ std::string synthetic_report(int adapters) {
     if (i % 2 == 0) {
       text += "\r\nEthernet adapter Ethernet " + n + ":\r\n\r\n" +
               "   Connection-specific DNS Suffix  . : lan\r\n"
-              "   IPv6 Address. . . . . . . . . . . : 2001:db8:" + n + "::24\r\n" +
-              "   Link-local IPv6 Address . . . . . : fe80::8d4c:2f1a:93b7:" + n + "%12\r\n" +
-              "   IPv4 Address. . . . . . . . . . . : 10.1." + octet + ".23\r\n" +
+              "   IPv6 Address. . . . . . . . . . . : 2001:db8:" +
+              n + "::24\r\n" + "   Link-local IPv6 Address . . . . . : fe80::8d4c:2f1a:93b7:" + n +
+              "%12\r\n" + "   IPv4 Address. . . . . . . . . . . : 10.1." + octet + ".23\r\n" +
               "   Subnet Mask . . . . . . . . . . . : 255.255.255.0\r\n"
               "   Default Gateway . . . . . . . . . : fe80::1%12\r\n"
-              "                                       10.1." + octet + ".1\r\n";
+              "                                       10.1." +
+              octet + ".1\r\n";
     } else {
       text += "\r\n以太网适配器 以太网 " + n + ":\r\n\r\n" +
               "   连接特定的 DNS 后缀 . . . . . . . : \r\n"
-              "   本地链接 IPv6 地址. . . . . . . . : fe80::3c2e:7a1d:b9f4:" + n + "%19\r\n" +
-              "   IPv4 地址 . . . . . . . . . . . . : 192.168." + octet + ".1(首选)\r\n" +
+              "   本地链接 IPv6 地址. . . . . . . . : fe80::3c2e:7a1d:b9f4:" +
+              n + "%19\r\n" + "   IPv4 地址 . . . . . . . . . . . . : 192.168." + octet +
+              ".1(首选)\r\n" +
               "   子网掩码  . . . . . . . . . . . . : 255.255.255.0\r\n"
               "   默认网关. . . . . . . . . . . . . : \r\n";
     }
@@ -90,7 +92,8 @@ class QuietStandardOutput {
 };
 
 double elapsed_ms(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
 }
 
 // The live query and a bare run of the report tool, alternating so that both meet the same

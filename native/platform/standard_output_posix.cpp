@@ -1,9 +1,10 @@
-#include "platform/standard_output.h"
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <unistd.h>
+
+#include "platform/standard_output.h"
 
 namespace orvexa::platform {
 

@@ -1,11 +1,11 @@
-#include "platform/standard_output.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
+
+#include "platform/standard_output.h"
 
 namespace orvexa::platform {
 namespace {

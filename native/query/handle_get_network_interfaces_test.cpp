@@ -34,9 +34,9 @@ constexpr std::string_view kOneAdapterJson =
     R"([{"name":"Ethernet adapter Ethernet","friendly_name":"Ethernet adapter Ethernet","ip":"192.168.1.23","ipv6":"","subnet_mask":"255.255.255.0","gateway":"N/A","is_ipv4":true}])";
 
 TEST(HandleGetNetworkInterfaces, OtherNamesAreNotHandledAndRunNothing) {
-  for (std::string_view name : {"Get_network_interfaces", "get_network_interfaces ",
-                                " get_network_interfaces", "get_network_interface", "",
-                                "plugin:opener|open_url"}) {
+  for (std::string_view name :
+       {"Get_network_interfaces", "get_network_interfaces ", " get_network_interfaces",
+        "get_network_interface", "", "plugin:opener|open_url"}) {
     CountingSource counting{ReportOutcome::success(std::string(kOneAdapter))};
     RecordingResponder responder;
     EXPECT_FALSE(handle_get_network_interfaces(name, "{}", responder, counting.source())) << name;
@@ -74,8 +74,9 @@ TEST(HandleGetNetworkInterfaces, RunFailureIsRejectedWithTheMessageAsAJsonString
   EXPECT_TRUE(
       handle_get_network_interfaces("get_network_interfaces", "{}", responder, counting.source()));
   EXPECT_TRUE(responder.resolved.empty());
-  EXPECT_EQ(responder.rejected,
-            std::vector<std::string>{R"json("执行ipconfig失败: the \"tool\" is gone (os error 2)")json"});
+  EXPECT_EQ(
+      responder.rejected,
+      std::vector<std::string>{R"json("执行ipconfig失败: the \"tool\" is gone (os error 2)")json"});
 }
 
 TEST(HandleGetNetworkInterfaces, EachCallRunsTheToolAfreshAndGetsItsOwnAnswer) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "query/test_printers.h"
+#include "query/test_records.h"
 
 namespace orvexa::query {
 namespace {
@@ -17,14 +17,9 @@ struct Parsed {
 
 Parsed parse(std::string_view text) {
   Parsed parsed;
-  parsed.interfaces = parse_interface_report(
-      text, [&](std::string_view line) { parsed.trace.emplace_back(line); });
+  parsed.interfaces =
+      parse_interface_report(text, [&](std::string_view line) { parsed.trace.emplace_back(line); });
   return parsed;
-}
-
-NetworkInterfaceInfo record(std::string name, std::string ip, std::string ipv6, std::string mask,
-                            std::string gateway) {
-  return {name, name, std::move(ip), std::move(ipv6), std::move(mask), std::move(gateway), true};
 }
 
 constexpr std::string_view kWorkedExample =
@@ -56,10 +51,10 @@ TEST(ParseInterfaceReport, WorkedExampleGivesTwoRecordsAndTwoTraceLines) {
   const Parsed parsed = parse(kWorkedExample);
   EXPECT_EQ(parsed.interfaces,
             (NetworkInterfaceList{
-                record("Ethernet adapter Ethernet", "192.168.1.23", "fe80::8d4c:2f1a:93b7:5e10%12",
-                       "255.255.255.0", "192.168.1.1"),
-                record("以太网适配器 VMware Network Adapter VMnet8", "192.168.56.1",
-                       "fe80::3c2e:7a1d:b9f4:12c6%19", "255.255.255.0", "N/A"),
+                interface_record("Ethernet adapter Ethernet", "192.168.1.23",
+                                 "fe80::8d4c:2f1a:93b7:5e10%12", "255.255.255.0", "192.168.1.1"),
+                interface_record("以太网适配器 VMware Network Adapter VMnet8", "192.168.56.1",
+                                 "fe80::3c2e:7a1d:b9f4:12c6%19", "255.255.255.0", "N/A"),
             }));
   EXPECT_EQ(parsed.trace,
             (std::vector<std::string>{
@@ -103,8 +98,9 @@ TEST(ParseInterfaceReport, MarkerInsideAValueEndsTheBlockAndOpensAnother) {
       "   IPv4 Address. . . : 10.0.0.2\n");
   EXPECT_EQ(parsed.interfaces,
             (NetworkInterfaceList{
-                record("Ethernet adapter Outer", "10.0.0.1", "", "", "N/A"),
-                record("Description . . . : Intel(R) Ethernet Connection", "10.0.0.2", "", "", "N/A"),
+                interface_record("Ethernet adapter Outer", "10.0.0.1", "", "", "N/A"),
+                interface_record("Description . . . : Intel(R) Ethernet Connection", "10.0.0.2", "",
+                                 "", "N/A"),
             }));
 }
 
@@ -121,23 +117,24 @@ TEST(ParseInterfaceReport, LaterValueInABlockWinsForEveryField) {
       "   Subnet Mask . . . . . . . . . . . : 255.255.0.0\n"
       "   Default Gateway . . . . . . . . . : 10.0.0.253\n"
       "   IPv6 Address. . . . . . . . . . . : ::\n");
-  EXPECT_EQ(parsed.interfaces, (NetworkInterfaceList{record("Ethernet adapter E", "10.0.0.9",
-                                                            "fe80::3%7", "255.255.0.0",
-                                                            "10.0.0.253")}));
+  EXPECT_EQ(parsed.interfaces,
+            (NetworkInterfaceList{interface_record("Ethernet adapter E", "10.0.0.9", "fe80::3%7",
+                                                   "255.255.0.0", "10.0.0.253")}));
   EXPECT_EQ(parsed.trace.size(), 2u);
 }
 
 TEST(ParseInterfaceReport, SameHeaderTwiceGivesTwoRecords) {
   const Parsed parsed = parse(
-      "Ethernet adapter E:\n IPv4 Address : 1.1.1.1\nEthernet adapter E:\n IPv4 Address : 1.1.1.2\n");
+      "Ethernet adapter E:\n IPv4 Address : 1.1.1.1\nEthernet adapter E:\n IPv4 Address : "
+      "1.1.1.2\n");
   ASSERT_EQ(parsed.interfaces.size(), 2u);
   EXPECT_EQ(parsed.interfaces[0].name, parsed.interfaces[1].name);
 }
 
 TEST(ParseInterfaceReport, IpThatBecomesEmptyDropsTheBlockUnlessALaterLineSetsIt) {
-  EXPECT_EQ(parse("Ethernet adapter E:\n IPv4 Address : 1.1.1.1\n IPv4 Address : (none)\n")
-                .interfaces,
-            NetworkInterfaceList{placeholder_interface()});
+  EXPECT_EQ(
+      parse("Ethernet adapter E:\n IPv4 Address : 1.1.1.1\n IPv4 Address : (none)\n").interfaces,
+      NetworkInterfaceList{placeholder_interface()});
   EXPECT_EQ(parse("Ethernet adapter E:\n IPv4 Address : (none)\n IPv4 Address : 1.1.1.2\n")
                 .interfaces[0]
                 .ip,
@@ -154,7 +151,8 @@ TEST(ParseInterfaceReport, LowerCasePreferredLeavesIpUnchangedCapitalIsCut) {
 }
 
 TEST(ParseInterfaceReport, IpLineWithoutColonChangesNothingButIsTraced) {
-  const Parsed parsed = parse("Ethernet adapter E:\n IPv4 Address : 1.1.1.1\n IPv4 Address 2.2.2.2\n");
+  const Parsed parsed =
+      parse("Ethernet adapter E:\n IPv4 Address : 1.1.1.1\n IPv4 Address 2.2.2.2\n");
   EXPECT_EQ(parsed.interfaces[0].ip, "1.1.1.1");
   EXPECT_EQ(parsed.trace.back(), "IPv4 Address: IPv4 Address 2.2.2.2\n");
 }
@@ -177,8 +175,9 @@ TEST(ParseInterfaceReport, UnicodeWhiteSpaceAroundLinesAndValuesIsRemoved) {
       "\u3000\u3000IPv4 地址 . . . :\u3000192.168.1.2\u3000\r\n"
       "\u00a0子网掩码  . . . :\u2003255.255.255.0\r\n"
       "\t默认网关. . . . :\u3000192.168.1.1\u3000\r\n");
-  EXPECT_EQ(parsed.interfaces, (NetworkInterfaceList{record("以太网适配器 以太网", "192.168.1.2", "",
-                                                            "255.255.255.0", "192.168.1.1")}));
+  EXPECT_EQ(parsed.interfaces,
+            (NetworkInterfaceList{interface_record("以太网适配器 以太网", "192.168.1.2", "",
+                                                   "255.255.255.0", "192.168.1.1")}));
   EXPECT_EQ(parsed.trace.front(), "IPv4 Address: IPv4 地址 . . . :\u3000192.168.1.2\n");
 }
 
@@ -195,7 +194,8 @@ TEST(ParseInterfaceReport, GatewayEntryPrefersItsIpv4ValueAndKeepsWholeIpv6Value
       {"   Default Gateway . : fe80::1%4\n", "fe80::1%4"},
       {"   Default Gateway . : fe80::1%4\n\n   10.9.9.9\n", "fe80::1%4"},
       {"   Default Gateway . : 10.0.0.1\n                       10.0.0.2\n", "10.0.0.1"},
-      {"   Default Gateway . : fe80::1%4\n          fe80::2%4\n          10.0.0.3(x)\n", "10.0.0.3"},
+      {"   Default Gateway . : fe80::1%4\n          fe80::2%4\n          10.0.0.3(x)\n",
+       "10.0.0.3"},
       {"   Default Gateway . : 2001:db8::1(Preferred)\n", "2001:db8::1"},
       {"   Default Gateway . : 10.0.0.1(preferred)\n", "N/A"},
       {"   Default Gateway . :\n", "N/A"},

@@ -6,9 +6,9 @@ namespace {
 
 // Every White_Space character is at most three bytes long in UTF-8.
 constexpr std::string_view kWideWhiteSpace[] = {
-    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
-    "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F",
-    "\u3000",
+    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+    "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
 };
 
 bool is_ascii_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -98,6 +98,8 @@ std::optional<std::string_view> after_first_colon(std::string_view line) {
   return line.substr(colon + 1);
 }
 
-std::string_view cut_at_parenthesis(std::string_view text) { return text.substr(0, text.find('(')); }
+std::string_view cut_at_parenthesis(std::string_view text) {
+  return text.substr(0, text.find('('));
+}
 
 }  // namespace orvexa::query

@@ -13,7 +13,8 @@ std::string write_interface_list(const NetworkInterfaceList& interfaces) {
     record["name"] = info.name;
     record["friendly_name"] = info.friendly_name;
     record["ip"] = info.ip;
-    record["ipv6"] = info.ipv6 ? nlohmann::ordered_json(*info.ipv6) : nlohmann::ordered_json(nullptr);
+    record["ipv6"] =
+        info.ipv6 ? nlohmann::ordered_json(*info.ipv6) : nlohmann::ordered_json(nullptr);
     record["subnet_mask"] = info.subnet_mask;
     record["gateway"] = info.gateway;
     record["is_ipv4"] = info.is_ipv4;
