@@ -13,7 +13,7 @@
 
 namespace {
 
-using orvexa::platform::ProcessSpec;
+using orvexa::platform::ProcessLaunch;
 
 // Programs are built into the benchmark's own folder; empty when `name` is not there.
 std::string program_beside_bench(const std::string& name) {
@@ -23,10 +23,10 @@ std::string program_beside_bench(const std::string& name) {
   return ::access(program.c_str(), X_OK) == 0 ? program : std::string();
 }
 
-void run_repeatedly(benchmark::State& state, const ProcessSpec& spec) {
+void run_repeatedly(benchmark::State& state, const ProcessLaunch& launch) {
   std::int64_t bytes = 0;
   for (auto _ : state) {
-    auto run = orvexa::platform::run_process(spec);
+    auto run = orvexa::platform::run_process(launch);
     if (!run) {
       state.SkipWithError(run.error().description.c_str());
       return;

@@ -46,9 +46,9 @@ struct SpawnedChild {
   UniqueFd standard_error;
 };
 
-// Starts `spec.program` (never looked up through PATH) with standard input on /dev/null, both
+// Starts `launch.program` (never looked up through PATH) with standard input on /dev/null, both
 // output streams on fresh pipes, no other descriptor inherited, default signal handling, an
 // empty signal mask and a process group of its own.
-Result<SpawnedChild, ProcessFailure> spawn_child(const ProcessSpec& spec);
+Result<SpawnedChild, ProcessFailure> spawn_child(const ProcessLaunch& launch);
 
 }  // namespace orvexa::platform

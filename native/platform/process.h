@@ -10,7 +10,7 @@ namespace orvexa::platform {
 
 // A child process to start and capture. `program` is an absolute path; it is never looked up
 // through PATH.
-struct ProcessSpec {
+struct ProcessLaunch {
   std::string program;
   std::vector<std::string> arguments;
   // The child and everything it started are ended when it has not finished by then.
@@ -35,6 +35,6 @@ struct ProcessFailure {
 
 // Starts the child with standard input on the null device and both output streams on pipes,
 // drains the pipes together, waits for it and returns what it wrote. Blocks the calling thread.
-Result<ProcessOutput, ProcessFailure> run_process(const ProcessSpec& spec);
+Result<ProcessOutput, ProcessFailure> run_process(const ProcessLaunch& launch);
 
 }  // namespace orvexa::platform

@@ -10,14 +10,14 @@
 
 namespace orvexa::platform {
 
-Result<ProcessOutput, ProcessFailure> run_process(const ProcessSpec& spec) {
+Result<ProcessOutput, ProcessFailure> run_process(const ProcessLaunch& launch) {
   using Outcome = Result<ProcessOutput, ProcessFailure>;
   // Output too large to hold is a failure like any other; the child is ended by its guard.
   try {
-    auto spawned = spawn_child(spec);
+    auto spawned = spawn_child(launch);
     if (!spawned) return Outcome::failure(std::move(spawned).error());
     SpawnedChild& child = spawned.value();
-    const Deadline deadline = deadline_after(spec.time_limit);
+    const Deadline deadline = deadline_after(launch.time_limit);
 
     auto streams =
         drain_pipes(std::move(child.standard_output), std::move(child.standard_error), deadline);

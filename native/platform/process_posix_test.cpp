@@ -31,8 +31,8 @@ std::string child_program(const std::string& name) {
   return directory.value() + "/child-" + name;
 }
 
-ProcessSpec child_spec(const std::string& name, std::vector<std::string> arguments = {},
-                       std::chrono::milliseconds limit = 10s) {
+ProcessLaunch child_launch(const std::string& name, std::vector<std::string> arguments = {},
+                           std::chrono::milliseconds limit = 10s) {
   return {child_program(name), std::move(arguments), limit};
 }
 
@@ -109,7 +109,7 @@ TEST_F(RunProcessTest, OutputStreamsAndExitCodeAreReportedAsWrittenNotJudged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("exit " + c.exit);
-    auto run = run_process(child_spec("write", {c.out, c.err, c.exit}));
+    auto run = run_process(child_launch("write", {c.out, c.err, c.exit}));
     ASSERT_TRUE(run.ok()) << run.error().description;
     EXPECT_EQ(run.value().standard_output, c.out);
     EXPECT_EQ(run.value().standard_error, c.err);
@@ -146,7 +146,7 @@ TEST_F(RunProcessTest, ProgramThatCannotStartFailsWithItsErrnoAndSystemMessage) 
 
 TEST_F(RunProcessTest, DrainsMegabytesWrittenToBothPipesAtOnceByteExact) {
   constexpr std::size_t kSize = 4 * 1024 * 1024;
-  auto run = run_process(child_spec("flood", {std::to_string(kSize)}));
+  auto run = run_process(child_launch("flood", {std::to_string(kSize)}));
   ASSERT_TRUE(run.ok()) << run.error().description;
   const std::string& out = run.value().standard_output;
   const std::string& err = run.value().standard_error;
@@ -171,7 +171,7 @@ TEST_F(RunProcessTest, ChildStillRunningAtTheTimeLimitIsKilledAndReaped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto started = std::chrono::steady_clock::now();
-    auto run = run_process(child_spec(c.name, c.arguments, 300ms));
+    auto run = run_process(child_launch(c.name, c.arguments, 300ms));
     const auto elapsed = std::chrono::steady_clock::now() - started;
     ASSERT_FALSE(run.ok());
     EXPECT_EQ(run.error().os_error, 0);
@@ -184,7 +184,7 @@ TEST_F(RunProcessTest, ChildStillRunningAtTheTimeLimitIsKilledAndReaped) {
 TEST_F(RunProcessTest, GrandchildHoldingThePipesIsKilledWithTheWholeGroup) {
   const std::string pid_file =
       testing::TempDir() + "orvexa-grandchild-" + std::to_string(::getpid());
-  auto run = run_process(child_spec("hang-in-grandchild", {pid_file}, 500ms));
+  auto run = run_process(child_launch("hang-in-grandchild", {pid_file}, 500ms));
   ASSERT_FALSE(run.ok());
   EXPECT_EQ(run.error().os_error, 0);
 
@@ -202,11 +202,11 @@ TEST_F(RunProcessTest, ArgumentsReachTheChildVerbatimWithoutAShell) {
                                               "$HOME * ?", "a\\b",
                                               "tab\there", "semi;colon | pipe",
                                               "中文参数"};
-  const ProcessSpec spec = child_spec("echo-arguments", arguments);
-  auto run = run_process(spec);
+  const ProcessLaunch launch = child_launch("echo-arguments", arguments);
+  auto run = run_process(launch);
   ASSERT_TRUE(run.ok()) << run.error().description;
 
-  std::string expected = spec.program + '\0';
+  std::string expected = launch.program + '\0';
   for (const std::string& argument : arguments) expected += argument + '\0';
   EXPECT_EQ(run.value().standard_output, expected);
 }
@@ -226,7 +226,7 @@ TEST_F(RunProcessTest, ChildGetsNullInputOnlyStandardDescriptorsOwnGroupAndDefau
   sigaddset(&usr1, SIGUSR1);
   ::pthread_sigmask(SIG_BLOCK, &usr1, &previous_mask);
 
-  auto run = run_process(child_spec("report-isolation"));
+  auto run = run_process(child_launch("report-isolation"));
 
   ::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
   ::sigaction(SIGPIPE, &previous_pipe, nullptr);
@@ -247,7 +247,7 @@ TEST_F(RunProcessTest, WorksWhenTheCallersStandardDescriptorsAreClosed) {
   for (int fd = 0; fd < 3; ++fd) saved[fd] = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
   for (int fd = 0; fd < 3; ++fd) ::close(fd);
 
-  auto run = run_process(child_spec("write", {"to out", "to err", "0"}));
+  auto run = run_process(child_launch("write", {"to out", "to err", "0"}));
 
   for (int fd = 0; fd < 3; ++fd) {
     ::dup2(saved[fd], fd);
@@ -259,15 +259,15 @@ TEST_F(RunProcessTest, WorksWhenTheCallersStandardDescriptorsAreClosed) {
 }
 
 TEST(InterfaceReportProcess, IsTheStandInBesideTheRunningExecutableWithTheInterpreterArguments) {
-  auto spec = interface_report_process();
-  ASSERT_TRUE(spec.ok()) << spec.error().description;
-  const std::filesystem::path program = spec.value().program;
+  auto launch = interface_report_process();
+  ASSERT_TRUE(launch.ok()) << launch.error().description;
+  const std::filesystem::path program = launch.value().program;
   EXPECT_EQ(program.filename(), "orvexa-ipconfig");
   EXPECT_TRUE(std::filesystem::equivalent(
       program.parent_path(), std::filesystem::canonical("/proc/self/exe").parent_path()));
-  EXPECT_EQ(spec.value().arguments,
+  EXPECT_EQ(launch.value().arguments,
             (std::vector<std::string>{"/C", "chcp 65001 > nul && ipconfig"}));
-  EXPECT_EQ(spec.value().time_limit, 30s);
+  EXPECT_EQ(launch.value().time_limit, 30s);
 }
 
 }  // namespace

@@ -8,6 +8,6 @@ namespace orvexa::platform {
 // The process that prints the interface report on this platform: the command interpreter
 // with "/C" and "chcp 65001 > nul && ipconfig". On Linux the interpreter is our stand-in,
 // `orvexa-ipconfig`, beside the running executable.
-Result<ProcessSpec, ProcessFailure> interface_report_process();
+Result<ProcessLaunch, ProcessFailure> interface_report_process();
 
 }  // namespace orvexa::platform

@@ -5,14 +5,15 @@
 
 namespace orvexa::platform {
 
-Result<ProcessSpec, ProcessFailure> interface_report_process() {
+Result<ProcessLaunch, ProcessFailure> interface_report_process() {
   auto directory = executable_directory();
-  if (!directory) return Result<ProcessSpec, ProcessFailure>::failure(std::move(directory).error());
-  ProcessSpec spec;
-  spec.program = directory.value() + "/orvexa-ipconfig";
-  spec.arguments = {"/C", "chcp 65001 > nul && ipconfig"};
-  spec.time_limit = std::chrono::seconds(30);
-  return Result<ProcessSpec, ProcessFailure>::success(std::move(spec));
+  if (!directory)
+    return Result<ProcessLaunch, ProcessFailure>::failure(std::move(directory).error());
+  ProcessLaunch launch;
+  launch.program = directory.value() + "/orvexa-ipconfig";
+  launch.arguments = {"/C", "chcp 65001 > nul && ipconfig"};
+  launch.time_limit = std::chrono::seconds(30);
+  return Result<ProcessLaunch, ProcessFailure>::success(std::move(launch));
 }
 
 }  // namespace orvexa::platform

@@ -109,7 +109,7 @@ class SpawnAttributes {
 
 }  // namespace
 
-Result<SpawnedChild, ProcessFailure> spawn_child(const ProcessSpec& spec) {
+Result<SpawnedChild, ProcessFailure> spawn_child(const ProcessLaunch& launch) {
   auto output = make_pipe();
   if (!output) return SpawnOutcome::failure(output.error());
   auto error = make_pipe();
@@ -144,9 +144,9 @@ Result<SpawnedChild, ProcessFailure> spawn_child(const ProcessSpec& spec) {
 
   // posix_spawn wants writable strings; these copies live until the call returns.
   std::vector<std::string> words;
-  words.reserve(spec.arguments.size() + 1);
-  words.push_back(spec.program);
-  words.insert(words.end(), spec.arguments.begin(), spec.arguments.end());
+  words.reserve(launch.arguments.size() + 1);
+  words.push_back(launch.program);
+  words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -154,7 +154,7 @@ Result<SpawnedChild, ProcessFailure> spawn_child(const ProcessSpec& spec) {
 
   pid_t pid = -1;
   // posix_spawn, unlike posix_spawnp, never searches PATH.
-  const int status = ::posix_spawn(&pid, spec.program.c_str(), actions.get(), attributes.get(),
+  const int status = ::posix_spawn(&pid, launch.program.c_str(), actions.get(), attributes.get(),
                                    argv.data(), environ);
   if (status != 0) return SpawnOutcome::failure(os_failure(status));
 

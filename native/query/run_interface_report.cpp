@@ -19,13 +19,13 @@ ReportFailure report_failure(const platform::ProcessFailure& failure) {
 }  // namespace
 
 ReportOutcome run_interface_report() {
-  auto spec = platform::interface_report_process();
-  if (!spec) return ReportOutcome::failure(report_failure(spec.error()));
-  return run_report_program(spec.value());
+  auto launch = platform::interface_report_process();
+  if (!launch) return ReportOutcome::failure(report_failure(launch.error()));
+  return run_report_program(launch.value());
 }
 
-ReportOutcome run_report_program(const platform::ProcessSpec& spec) {
-  auto run = platform::run_process(spec);
+ReportOutcome run_report_program(const platform::ProcessLaunch& launch) {
+  auto run = platform::run_process(launch);
   if (!run) return ReportOutcome::failure(report_failure(run.error()));
   // Standard error and the exit code are deliberately ignored: what the tool printed counts.
   return ReportOutcome::success(decode_report_bytes(run.value().standard_output));

@@ -17,8 +17,8 @@ using ReportOutcome = Result<std::string, ReportFailure>;
 // Runs the system's interface report tool once and returns its decoded standard output.
 ReportOutcome run_interface_report();
 
-// Runs `spec` the way run_interface_report runs the report tool: standard error is discarded,
+// Runs `launch` the way run_interface_report runs the report tool: standard error is discarded,
 // the exit code is not examined, standard output is decoded.
-ReportOutcome run_report_program(const platform::ProcessSpec& spec);
+ReportOutcome run_report_program(const platform::ProcessLaunch& launch);
 
 }  // namespace orvexa::query
