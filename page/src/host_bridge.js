@@ -1,0 +1,12 @@
+// The host places this object in the page before any page script runs.
+const HOST_GLOBAL = '__ORVEXA_HOST__'
+
+// Calls a native command. Reads the host object at call time, so a page opened
+// without it still loads; the call then rejects like any failed one.
+export async function invoke(command, args, options) {
+  const host = globalThis[HOST_GLOBAL]
+  if (!host || typeof host.invoke !== 'function') {
+    throw new Error('the host command bridge is not available')
+  }
+  return host.invoke(command, args, options)
+}
