@@ -12,6 +12,8 @@ export default defineConfig({
     emptyOutDir: true,
     // The default CSS minifier drops the leading @charset rule; esbuild keeps it.
     cssMinify: 'esbuild',
+    // Element Plus is installed whole, so the page script is large by design.
+    chunkSizeWarningLimit: 1000,
     rolldownOptions: {
       output: {
         codeSplitting: {

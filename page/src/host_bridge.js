@@ -1,5 +1,5 @@
 // The host places this object in the page before any page script runs.
-const HOST_GLOBAL = '__ORVEXA_HOST__'
+export const HOST_GLOBAL = '__ORVEXA_HOST__'
 
 // Calls a native command. Reads the host object at call time, so a page opened
 // without it still loads; the call then rejects like any failed one.

@@ -2,8 +2,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { vi } from 'vitest'
 import ElementPlus from 'element-plus'
 import App from './App.vue'
-
-const HOST_GLOBAL = '__ORVEXA_HOST__'
+import { HOST_GLOBAL } from './host_bridge.js'
 
 // A fake host whose calls stay pending until the test settles them, in order.
 export function installFakeHost() {
