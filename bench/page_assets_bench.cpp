@@ -1,6 +1,6 @@
 // The embedded page files: stored against unpacked size of each, and the time to unpack them.
-// The whole page should unpack in well under 10 ms, since the web view asks for all six files
-// while the window opens.
+// The whole page should unpack in under 10 ms: the web view asks for all six files while the
+// window opens.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -70,7 +70,7 @@ Outcome<Bytes> read_bytes(const fs::path& file) {
 
 // The decoder keeps a ring buffer as large as the window and touches all of it on a large file.
 // 256 KiB (or the smallest window that holds a smaller file) packs the page about 2% larger
-// than the largest window but unpacks it in well under half the time.
+// than a 1 MiB window, and it unpacks faster for the fewer fresh pages it touches.
 constexpr int largest_window_bits = 18;
 
 int window_bits_for(std::size_t size) {
