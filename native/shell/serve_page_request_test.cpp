@@ -65,6 +65,7 @@ TEST(ServePageRequest, AnswersEveryRequestWithATableFileTypeAndOrigin) {
       {"start page", origin + "/index.html", start, html},
       {"start page with query and fragment", origin + "/index.html?a=1&b#top", start, html},
       {"bare path with fragment", "/index.html#/../x", start, html},
+      {"file with fragment", origin + "/logo.svg#top", "/logo.svg", svg},
       {"query on the bare origin", origin + "?x=/logo.svg", start, html},
       {"page icon", origin + "/page-icon.svg", "/page-icon.svg", svg},
       {"logo", "/logo.svg", "/logo.svg", svg},
