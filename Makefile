@@ -8,11 +8,12 @@ FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 
 APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
-                libbenchmark-dev libicu-dev nlohmann-json3-dev iproute2 nodejs
+                libbenchmark-dev libicu-dev libbrotli-dev nlohmann-json3-dev iproute2 nodejs \
+                chromium fonts-wqy-microhei
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 
-.PHONY: all setup build asan fuzz-build fuzz test run bench clean
+.PHONY: all setup page build asan fuzz-build fuzz test page-test run bench clean
 
 all: build
 
@@ -30,20 +31,26 @@ setup:
 	  fi; \
 	fi
 	@command -v npm >/dev/null || { echo "npm is missing: install Debian's npm package"; exit 1; }
-	@if [ ! -f tools/node_modules/.package-lock.json ] || \
-	    [ tools/package-lock.json -nt tools/node_modules/.package-lock.json ]; then \
-	  npm ci --prefix tools --no-audit --no-fund; \
-	fi
+	@for dir in tools page; do \
+	  if [ ! -f $$dir/node_modules/.package-lock.json ] || \
+	      [ $$dir/package-lock.json -nt $$dir/node_modules/.package-lock.json ]; then \
+	    npm ci --prefix $$dir --no-audit --no-fund || exit 1; \
+	  fi; \
+	done
 
-build: setup
+# The page, built into dist/, which the native build embeds.
+page: setup
+	npm run build --prefix page
+
+build: page
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-asan: setup
+asan: page
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DORVEXA_SANITIZE=ON -DORVEXA_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-fuzz-build: setup
+fuzz-build: page
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DORVEXA_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -61,7 +68,13 @@ fuzz: fuzz-build
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory page-test
 	$(MAKE) --no-print-directory fuzz
+
+# The page's component tests, then the page in a real browser (Debian's chromium).
+page-test:
+	npm test --prefix page
+	npm run test:browser --prefix page
 
 run: build
 	$(BUILD)/bin/orvexa-query
@@ -70,4 +83,4 @@ bench: build
 	$(BUILD)/bin/orvexa-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) dist
