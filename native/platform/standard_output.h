@@ -8,4 +8,7 @@ namespace orvexa::platform {
 // A closed or broken standard output is ignored: the call never fails and never ends the process.
 void write_standard_output(std::string_view text);
 
+// The same for standard error.
+void write_standard_error(std::string_view text);
+
 }  // namespace orvexa::platform

@@ -47,14 +47,17 @@ class SigpipeGuard {
 
 }  // namespace
 
-void write_standard_output(std::string_view text) {
+namespace {
+
+// One write carries the whole text; a failure is ignored.
+void write_whole(int descriptor, std::string_view text) {
   const int saved_errno = errno;
   SigpipeGuard guard;
   const char* data = text.data();
   std::size_t left = text.size();
   // One write carries the whole text; the loop only finishes a write the kernel cut short.
   while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, left);
+    const ssize_t written = ::write(descriptor, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
       if (errno == EPIPE) guard.note_broken_pipe();
@@ -65,5 +68,11 @@ void write_standard_output(std::string_view text) {
   }
   errno = saved_errno;
 }
+
+}  // namespace
+
+void write_standard_output(std::string_view text) { write_whole(STDOUT_FILENO, text); }
+
+void write_standard_error(std::string_view text) { write_whole(STDERR_FILENO, text); }
 
 }  // namespace orvexa::platform
