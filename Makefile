@@ -9,11 +9,12 @@ JOBS       ?= $(shell nproc)
 
 APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
                 libbenchmark-dev libicu-dev libbrotli-dev nlohmann-json3-dev iproute2 nodejs \
-                chromium fonts-wqy-microhei
+                chromium fonts-wqy-microhei libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev \
+                libx11-dev pkg-config xvfb xauth x11-utils xdotool imagemagick
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 
-.PHONY: all setup page build asan fuzz-build fuzz test page-test run bench clean
+.PHONY: all setup page build asan fuzz-build fuzz test page-test run install bench clean
 
 all: build
 
@@ -65,8 +66,9 @@ fuzz: fuzz-build
 	  test $${PIPESTATUS[0]} -eq 0; \
 	done
 
+# The window tests need a display: ctest runs inside a virtual one.
 test: build asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory page-test
 	$(MAKE) --no-print-directory fuzz
@@ -76,8 +78,12 @@ page-test:
 	npm test --prefix page
 	npm run test:browser --prefix page
 
+# Starts the window (inside a virtual display, with a screenshot, when there is no display).
 run: build
-	$(BUILD)/bin/orvexa-query
+	tools/run_window.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD)
 
 bench: build
 	$(BUILD)/bin/orvexa-bench
