@@ -1,0 +1,80 @@
+#include "host/gtk/bridge_message.h"
+
+#include "host/command_router.h"
+#include "host/gtk/gtk_object.h"
+
+namespace orvexa::host::gtk {
+
+namespace {
+
+using MessageResult = Result<BridgeMessage, std::string>;
+
+MessageResult refuse(std::string_view why) {
+  return MessageResult::failure("Malformed command bridge message: " + std::string(why));
+}
+
+bool is_plain_object(JSCValue* value) {
+  return jsc_value_is_object(value) && !jsc_value_is_array(value) &&
+         !jsc_value_is_function(value);
+}
+
+// Compares without stopping at the first difference, so the time taken tells nothing about
+// how much of a guess was right.
+bool same_secret(std::string_view given, std::string_view expected) {
+  if (given.size() != expected.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
+  }
+  return difference == 0;
+}
+
+// A string property's text, or nothing when the property is missing or not a string.
+bool read_string_property(JSCValue* object, const char* name, std::string& text) {
+  GObjectPtr<JSCValue> value = adopt_object(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return false;
+  GCharPtr chars(jsc_value_to_string(value.get()));
+  if (!chars) return false;
+  text = chars.get();
+  return true;
+}
+
+}  // namespace
+
+Result<BridgeMessage, std::string> read_bridge_message(JSCValue* message,
+                                                       std::string_view secret) {
+  if (message == nullptr || !is_plain_object(message)) return refuse("not an object");
+
+  std::string given_secret;
+  if (!read_string_property(message, "secret", given_secret) ||
+      !same_secret(given_secret, secret)) {
+    return MessageResult::failure("Command bridge refused a call from outside the application");
+  }
+
+  BridgeMessage result;
+  if (!read_string_property(message, "command", result.command) || result.command.empty()) {
+    return refuse("no command name");
+  }
+  if (result.command.size() > max_command_name_bytes) return refuse("the command name is too long");
+
+  GObjectPtr<JSCValue> args = adopt_object(jsc_value_object_get_property(message, "args"));
+  if (!args || jsc_value_is_undefined(args.get())) {
+    result.arguments_json = "{}";
+    return MessageResult::success(std::move(result));
+  }
+  if (!is_plain_object(args.get())) return refuse("the arguments are not an object");
+  GCharPtr json(jsc_value_to_json(args.get(), 0));
+  JSCContext* context = jsc_value_get_context(message);
+  if (!json) {
+    // A cycle or a value JSON cannot hold: the engine raised an exception, which stays ours.
+    if (context != nullptr) jsc_context_clear_exception(context);
+    return refuse("the arguments cannot be written as JSON");
+  }
+  result.arguments_json = json.get();
+  if (result.arguments_json.size() > max_arguments_bytes) {
+    return refuse("the arguments are larger than 1 MiB");
+  }
+  return MessageResult::success(std::move(result));
+}
+
+}  // namespace orvexa::host::gtk

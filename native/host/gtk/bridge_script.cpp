@@ -1,0 +1,45 @@
+#include "host/gtk/bridge_script.h"
+
+namespace orvexa::host::gtk {
+
+namespace {
+
+// The handler's postMessage is taken once, before any page script runs, so a page script that
+// replaces it later cannot read the secret. `options` is accepted for the page's sake; this host
+// has no use for it.
+constexpr std::string_view script_head = R"js((() => {
+  'use strict';
+  const secret = ')js";
+
+constexpr std::string_view script_middle = R"js(';
+  const channel = window.webkit.messageHandlers[')js";
+
+constexpr std::string_view script_tail = R"js('];
+  const post = channel.postMessage.bind(channel);
+  let lastId = 0;
+  const invoke = (command, args, options) => {
+    void options;
+    const message = { secret, id: ++lastId, command, args: args === undefined ? {} : args };
+    return post(message).then((reply) => {
+      if (reply !== null && typeof reply === 'object' && reply.ok === true) return reply.value;
+      throw reply !== null && typeof reply === 'object' ? reply.error : 'malformed bridge reply';
+    });
+  };
+  Object.defineProperty(window, '__ORVEXA_HOST__', {
+    value: Object.freeze({ invoke }),
+    writable: false,
+    configurable: false,
+  });
+})();
+)js";
+
+}  // namespace
+
+std::string bridge_script(std::string_view secret) {
+  std::string script;
+  script.append(script_head).append(secret).append(script_middle);
+  script.append(bridge_handler_name).append(script_tail);
+  return script;
+}
+
+}  // namespace orvexa::host::gtk

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvexa::host::gtk {
+
+// The script message handler the bridge posts to (window.webkit.messageHandlers.<name>).
+inline constexpr char bridge_handler_name[] = "orvexa_bridge";
+
+// The script injected at document start into the top frame: defines
+// window.__ORVEXA_HOST__.invoke(command, args, options), which posts {secret, id, command, args}
+// and settles with the reply envelope's value or error. `secret` must be plain hex digits.
+std::string bridge_script(std::string_view secret);
+
+}  // namespace orvexa::host::gtk

@@ -1,0 +1,52 @@
+#include "host/gtk/gtk_host_application.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+
+#include "host/gtk/gtk_host.h"
+#include "platform/fatal_error.h"
+
+namespace orvexa::host::gtk {
+
+namespace {
+
+constexpr std::string_view setup_failure = "Failed to setup app: ";
+
+std::string display_failure() {
+  const char* name = gdk_get_display_arg_name();
+  if (name == nullptr) name = g_getenv("DISPLAY");
+  return "cannot open display: " + std::string(name != nullptr ? name : "");
+}
+
+// Ends the loop when the last of the application's windows is gone.
+void on_window_destroyed(GtkWidget*, gpointer data) {
+  auto* open_windows = static_cast<std::size_t*>(data);
+  if (--*open_windows == 0) gtk_main_quit();
+}
+
+}  // namespace
+
+GtkHostApplication::GtkHostApplication(HostContext context, std::vector<Plugin> plugins,
+                                       ApplicationCommandHandler handler)
+    : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
+
+void GtkHostApplication::run() {
+  // Command-line arguments are the program's to ignore, so GTK does not see them either.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    platform::fatal_error(std::string(setup_failure) + display_failure());
+  }
+  auto host = GtkHost::create(std::move(context_), std::move(plugins_), std::move(handler_));
+  if (!host) platform::fatal_error(std::string(setup_failure) + host.error());
+  auto windows = host.value()->open_windows();
+  if (!windows) platform::fatal_error(std::string(setup_failure) + windows.error());
+
+  std::size_t open_windows = windows.value().size();
+  for (const HostWindow& window : windows.value()) {
+    g_signal_connect(window.window, "destroy", G_CALLBACK(on_window_destroyed), &open_windows);
+  }
+  if (open_windows > 0) gtk_main();
+  std::exit(0);
+}
+
+}  // namespace orvexa::host::gtk

@@ -1,0 +1,32 @@
+#include <utility>
+
+#include "host/gtk/gtk_host_application.h"
+#include "host/host_app.h"
+
+namespace orvexa::host {
+
+HostBuilder& HostBuilder::add_plugin(Plugin plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+HostBuilder& HostBuilder::set_command_handler(ApplicationCommandHandler handler) {
+  handler_ = std::move(handler);
+  return *this;
+}
+
+Result<std::unique_ptr<HostApplication>, std::string> HostBuilder::build(HostContext context) {
+  using BuildResult = Result<std::unique_ptr<HostApplication>, std::string>;
+  if (!context.serve_request) return BuildResult::failure("no handler for the page's requests");
+  for (std::size_t i = 0; i < plugins_.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (plugins_[i].name == plugins_[j].name) {
+        return BuildResult::failure("the plug-in \"" + plugins_[i].name + "\" is registered twice");
+      }
+    }
+  }
+  return BuildResult::success(std::make_unique<gtk::GtkHostApplication>(
+      std::move(context), std::move(plugins_), std::move(handler_)));
+}
+
+}  // namespace orvexa::host

@@ -1,0 +1,85 @@
+#include "host/gtk/host_window.h"
+
+#include <cmath>
+
+#include "host/application_origin.h"
+#include "host/gtk/navigation_policy.h"
+#include "host/gtk/zoom_keys.h"
+
+namespace orvexa::host::gtk {
+
+namespace {
+
+using WindowResult = Result<HostWindow, std::string>;
+
+int logical_pixels(double length) { return static_cast<int>(std::lround(length)); }
+
+WebKitWebView* make_web_view(WebKitWebContext* context) {
+  // Software rendering draws correctly everywhere, also without a GPU, and starts faster.
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
+      "enable-developer-extras", FALSE, nullptr);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "settings", settings, "user-content-manager",
+                                            content, nullptr));
+  g_object_unref(content);
+  g_object_unref(settings);
+  return view;
+}
+
+void apply_window_config(GtkWindow* window, const WindowConfig& config, GdkPixbuf* icon) {
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, logical_pixels(config.width), logical_pixels(config.height));
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  gtk_window_set_deletable(window, config.closable);
+  gtk_window_set_accept_focus(window, config.focus);
+  if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  if (icon != nullptr) gtk_window_set_icon(window, icon);
+}
+
+}  // namespace
+
+std::string start_address(const WindowConfig& config) {
+  std::string address(application_origin);
+  if (config.start_page.empty() || config.start_page.front() != '/') address.push_back('/');
+  return address + config.start_page;
+}
+
+Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
+  if (setup.config == nullptr || setup.context == nullptr || !setup.make_dispatch) {
+    return WindowResult::failure("the window setup is incomplete");
+  }
+  const WindowConfig& config = *setup.config;
+  if (!(config.width > 0) || !(config.height > 0)) {
+    return WindowResult::failure("the window \"" + config.label + "\" has no size");
+  }
+
+  HostWindow opened;
+  opened.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  apply_window_config(opened.window, config, setup.icon);
+
+  opened.view = make_web_view(setup.context);
+  if (!config.resizable) {
+    // A window that cannot be resized takes its content's requested size.
+    gtk_widget_set_size_request(GTK_WIDGET(opened.view), logical_pixels(config.width),
+                                logical_pixels(config.height));
+  }
+  gtk_container_add(GTK_CONTAINER(opened.window), GTK_WIDGET(opened.view));
+
+  install_command_bridge(opened.view, {.secret = setup.secret,
+                                       .window_label = config.label,
+                                       .webview_label = config.label,
+                                       .dispatch = setup.make_dispatch(opened)});
+  for (const std::string& script : setup.page_scripts) inject_page_script(opened.view, script);
+  guard_navigation(opened.view);
+  if (!config.zoom_hotkeys_enabled) disable_zoom_keys(opened.view);
+
+  webkit_web_view_load_uri(opened.view, start_address(config).c_str());
+  gtk_widget_show(GTK_WIDGET(opened.view));
+  if (config.visible) gtk_window_present(opened.window);
+  return WindowResult::success(opened);
+}
+
+}  // namespace orvexa::host::gtk

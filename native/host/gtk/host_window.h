@@ -1,0 +1,41 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "host/gtk/command_bridge.h"
+#include "host/host_app.h"
+
+namespace orvexa::host::gtk {
+
+// One open window and its web view. GTK owns both; they live until the window is destroyed.
+struct HostWindow {
+  GtkWindow* window = nullptr;
+  WebKitWebView* view = nullptr;
+};
+
+struct HostWindowSetup {
+  const WindowConfig* config = nullptr;
+  WebKitWebContext* context = nullptr;  // shared by the application's web views
+  GdkPixbuf* icon = nullptr;            // may be null
+  std::string secret;                   // the launch's bridge token
+  std::vector<std::string> page_scripts;
+  // Makes the handler of the window's calls once its widgets exist, so that the window's own
+  // command groups can answer from them.
+  std::function<BridgeDispatch(const HostWindow&)> make_dispatch;
+};
+
+// Creates the window from its configuration (content size in logical pixels, fixed when not
+// resizable, centred, title, icon), its web view with the bridge, the plug-ins' page scripts,
+// the navigation guard and the zoom lock, and starts loading the start page from the
+// application origin. Shows it when the configuration says so.
+Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup);
+
+// The address the web view of `config` starts at: the start page on the application origin.
+std::string start_address(const WindowConfig& config);
+
+}  // namespace orvexa::host::gtk
