@@ -21,15 +21,16 @@ ArgumentResult<nlohmann::json> parse_arguments_object(std::string_view json_text
 
 ArgumentResult<std::string> string_argument(const nlohmann::json& arguments, const char* key) {
   const auto found = arguments.find(key);
-  if (found == arguments.end()) return argument_error<std::string>(std::string("missing argument ") + key);
+  if (found == arguments.end())
+    return argument_error<std::string>(std::string("missing argument ") + key);
   if (!found->is_string()) {
     return argument_error<std::string>(std::string("argument ") + key + " must be a string");
   }
   return ArgumentResult<std::string>::success(found->get<std::string>());
 }
 
-ArgumentResult<std::optional<std::string>> optional_string_argument(
-    const nlohmann::json& arguments, const char* key) {
+ArgumentResult<std::optional<std::string>> optional_string_argument(const nlohmann::json& arguments,
+                                                                    const char* key) {
   using Outcome = ArgumentResult<std::optional<std::string>>;
   const auto found = arguments.find(key);
   if (found == arguments.end() || found->is_null()) return Outcome::success(std::nullopt);
@@ -58,7 +59,8 @@ ArgumentResult<std::vector<std::string>> string_list_argument(const nlohmann::js
 
 ArgumentResult<double> number_argument(const nlohmann::json& arguments, const char* key) {
   const auto found = arguments.find(key);
-  if (found == arguments.end()) return argument_error<double>(std::string("missing argument ") + key);
+  if (found == arguments.end())
+    return argument_error<double>(std::string("missing argument ") + key);
   if (!found->is_number()) {
     return argument_error<double>(std::string("argument ") + key + " must be a number");
   }

@@ -23,8 +23,8 @@ ArgumentResult<nlohmann::json> parse_arguments_object(std::string_view json_text
 
 // Field readers over a parsed arguments object. An optional field may be absent or null.
 ArgumentResult<std::string> string_argument(const nlohmann::json& arguments, const char* key);
-ArgumentResult<std::optional<std::string>> optional_string_argument(
-    const nlohmann::json& arguments, const char* key);
+ArgumentResult<std::optional<std::string>> optional_string_argument(const nlohmann::json& arguments,
+                                                                    const char* key);
 ArgumentResult<std::vector<std::string>> string_list_argument(const nlohmann::json& arguments,
                                                               const char* key);
 ArgumentResult<double> number_argument(const nlohmann::json& arguments, const char* key);

@@ -1,0 +1,21 @@
+#include "host/builtin_command_groups.h"
+
+#include "host/app_commands.h"
+#include "host/path_commands.h"
+#include "host/path_environment.h"
+#include "host/webview_commands.h"
+#include "host/window_commands.h"
+
+namespace orvexa::host {
+
+PluginHandlers builtin_command_groups(const AppIdentity& identity,
+                                      std::shared_ptr<const WindowState> windows) {
+  PluginHandlers groups;
+  groups["app"] = app_commands(identity);
+  groups["path"] = path_commands(identity.identifier, current_path_environment());
+  groups["window"] = window_commands(windows);
+  groups["webview"] = webview_commands(std::move(windows));
+  return groups;
+}
+
+}  // namespace orvexa::host
