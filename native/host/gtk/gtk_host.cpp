@@ -1,5 +1,6 @@
 #include "host/gtk/gtk_host.h"
 
+#include "host/builtin_command_groups.h"
 #include "host/gtk/bridge_secret.h"
 #include "host/gtk/web_context.h"
 #include "host/gtk/window_icon_pixbuf.h"
@@ -18,9 +19,10 @@ HostResult GtkHost::create(HostContext context, std::vector<Plugin> plugins,
   if (!secret) return HostResult::failure(secret.error());
 
   std::unique_ptr<GtkHost> host(new GtkHost());
+  host->handlers_ = builtin_command_groups(context.identity, host->window_state_);
   for (Plugin& plugin : plugins) {
     if (host->handlers_.contains(plugin.name)) {
-      return HostResult::failure("the plug-in name \"" + plugin.name + "\" is taken twice");
+      return HostResult::failure("the plug-in name \"" + plugin.name + "\" is already in use");
     }
     if (!plugin.page_script.empty()) host->page_scripts_.push_back(std::move(plugin.page_script));
     host->handlers_.emplace(std::move(plugin.name), std::move(plugin.handle));
@@ -30,14 +32,15 @@ HostResult GtkHost::create(HostContext context, std::vector<Plugin> plugins,
   host->web_context_ = make_web_context(engine_folders(context.identity.identifier),
                                         context.serve_request);
   host->icon_ = icon_pixbuf(context.default_icon);
+  if (!host->icon_ && !context.default_icon.rgba.empty()) {
+    return HostResult::failure("the window icon's pixels do not match its size");
+  }
   host->context_ = std::move(context);
   return HostResult::success(std::move(host));
 }
 
-BridgeDispatch GtkHost::dispatch_for(const HostWindow&) const {
-  return [this](const HostCall& call, CallResponder& responder) {
-    route_call(call, context_.permissions, handlers_, application_, responder);
-  };
+void GtkHost::route(const HostCall& call, CallResponder& responder) const {
+  route_call(call, context_.permissions, handlers_, application_, responder);
 }
 
 Result<std::vector<HostWindow>, std::string> GtkHost::open_windows() {
@@ -49,11 +52,12 @@ Result<std::vector<HostWindow>, std::string> GtkHost::open_windows() {
                           .icon = icon_.get(),
                           .secret = secret_,
                           .page_scripts = page_scripts_,
-                          .make_dispatch = [this](const HostWindow& window) {
-                            return dispatch_for(window);
+                          .dispatch = [this](const HostCall& call, CallResponder& responder) {
+                            route(call, responder);
                           }};
     auto opened = open_host_window(setup);
     if (!opened) return WindowsResult::failure(opened.error());
+    window_state_->add(config, opened.value());
     windows.push_back(opened.value());
   }
   return WindowsResult::success(std::move(windows));

@@ -9,6 +9,7 @@
 #include "common/result.h"
 #include "host/command_router.h"
 #include "host/gtk/gtk_object.h"
+#include "host/gtk/gtk_window_state.h"
 #include "host/gtk/host_window.h"
 #include "host/host_app.h"
 
@@ -19,8 +20,9 @@ namespace orvexa::host::gtk {
 // access gate to these handlers. It must outlive the windows it opens.
 class GtkHost {
  public:
-  // Needs an initialised GTK. Fails when the bridge secret cannot be made or a plug-in takes a
-  // name that is already in use.
+  // Needs an initialised GTK. Registers the built-in groups app, path, window and webview beside
+  // the plug-ins. Fails when the bridge secret cannot be made or a plug-in takes a name that is
+  // already in use.
   static Result<std::unique_ptr<GtkHost>, std::string> create(HostContext context,
                                                              std::vector<Plugin> plugins,
                                                              ApplicationCommandHandler handler);
@@ -33,10 +35,11 @@ class GtkHost {
 
  private:
   GtkHost() = default;
-  BridgeDispatch dispatch_for(const HostWindow& window) const;
+  void route(const HostCall& call, CallResponder& responder) const;
 
   HostContext context_;
-  PluginHandlers handlers_;  // the built-in groups that need no window, and the plug-ins
+  std::shared_ptr<GtkWindowState> window_state_ = std::make_shared<GtkWindowState>();
+  PluginHandlers handlers_;  // the built-in groups and the plug-ins, by group name
   std::vector<std::string> page_scripts_;
   ApplicationCommandHandler application_;
   std::string secret_;

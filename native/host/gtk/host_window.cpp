@@ -48,7 +48,7 @@ std::string start_address(const WindowConfig& config) {
 }
 
 Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
-  if (setup.config == nullptr || setup.context == nullptr || !setup.make_dispatch) {
+  if (setup.config == nullptr || setup.context == nullptr || !setup.dispatch) {
     return WindowResult::failure("the window setup is incomplete");
   }
   const WindowConfig& config = *setup.config;
@@ -71,7 +71,7 @@ Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
   install_command_bridge(opened.view, {.secret = setup.secret,
                                        .window_label = config.label,
                                        .webview_label = config.label,
-                                       .dispatch = setup.make_dispatch(opened)});
+                                       .dispatch = setup.dispatch});
   for (const std::string& script : setup.page_scripts) inject_page_script(opened.view, script);
   guard_navigation(opened.view);
   if (!config.zoom_hotkeys_enabled) disable_zoom_keys(opened.view);

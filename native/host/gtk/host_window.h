@@ -2,7 +2,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,7 @@ struct HostWindowSetup {
   GdkPixbuf* icon = nullptr;            // may be null
   std::string secret;                   // the launch's bridge token
   std::vector<std::string> page_scripts;
-  // Makes the handler of the window's calls once its widgets exist, so that the window's own
-  // command groups can answer from them.
-  std::function<BridgeDispatch(const HostWindow&)> make_dispatch;
+  BridgeDispatch dispatch;               // takes every call of the window's page
 };
 
 // Creates the window from its configuration (content size in logical pixels, fixed when not
