@@ -27,7 +27,7 @@ log=$build/run-window.log
 "$program" >"$log" 2>&1 &
 app=$!
 
-window=$(timeout 30 xdotool search --sync --name '^Orvexa$' | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orvexa$' | head -n 1)
 # The query's trace lines mean the page has called the command; give it a moment to paint.
 for _ in $(seq 150); do grep -q '^IPv4 Address: ' "$log" && break; sleep 0.1; done
 sleep 1.5

@@ -30,7 +30,7 @@ ApplicationContext build_context_on_worker_thread() {
     platform::write_standard_error("failed to create the generated application context\n");
     std::exit(101);
   }
-  return std::move(**built).value();
+  return std::move(*built).value();
 }
 
 }  // namespace
@@ -45,6 +45,7 @@ void run_application() {
     platform::fatal_error("error while running application: " + application.error());
   }
   application.value()->run();
+  std::abort();  // run() ends the process; the compiler cannot see through the virtual call
 }
 
 }  // namespace orvexa::shell
