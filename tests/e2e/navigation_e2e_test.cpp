@@ -1,0 +1,143 @@
+#include <gtk/gtk.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "host/application_origin.h"
+#include "host/url_origin.h"
+#include "host_session_test.h"
+#include "main_loop.h"
+#include "page_script.h"
+
+namespace orvexa::e2e {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr char start_page[] = "orvexa://localhost/index.html";
+
+class NavigationTest : public HostSessionTest {
+ protected:
+  void SetUp() override {
+    HostSessionTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (webkit_web_view_get_uri(view()) != std::string(start_page)) {
+      webkit_web_view_load_uri(view(), start_page);
+    }
+    ASSERT_TRUE(wait_for_page(view(), page_settled));
+  }
+
+  // Every address the private scheme was asked for lay on the application origin.
+  void expect_only_own_origin_requested() {
+    for (const std::string& url : session_->requested_urls()) {
+      EXPECT_TRUE(host::lies_on_origin(url, host::application_origin)) << url;
+    }
+  }
+};
+
+TEST_F(NavigationTest, TopFrameNavigationAwayFromTheOwnOriginIsRefused) {
+  const char* targets[] = {
+      "orvexa://evil/index.html", "orvexa://localhost.evil/index.html",
+      "https://example.com/",     "http://localhost/index.html",
+      "file:///etc/hostname",     "about:blank",
+      "data:text/html,<p>away</p>",
+  };
+  int marker = 0;
+  for (const char* target : targets) {
+    ++marker;
+    const std::string leave = "window.__marker = " + std::to_string(marker) +
+                              "; window.location.href = " + json(target).dump() + ";";
+    ASSERT_TRUE(run_page_script(view(), leave)) << target;
+    run_loop_for(300ms);
+    EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page) << target;
+    auto still_here = run_page_script(view(), "return window.__marker;");
+    ASSERT_TRUE(still_here) << target;
+    EXPECT_EQ(still_here.value(), marker) << target;
+  }
+  expect_only_own_origin_requested();
+}
+
+TEST_F(NavigationTest, FrameNavigationAwayFromTheOwnOriginIsRefused) {
+  ASSERT_TRUE(run_page_script(view(), R"js(
+    for (const src of ['orvexa://evil/index.html', 'https://example.com/']) {
+      const frame = document.createElement('iframe');
+      frame.className = 'away';
+      frame.src = src;
+      document.body.appendChild(frame);
+    })js"));
+  run_loop_for(500ms);
+  // A refused frame stays on its empty first document, which shares the page's origin.
+  auto frames = run_page_script(
+      view(), "return [...document.querySelectorAll('iframe.away')].map((f) => "
+              "f.contentWindow.location.href);");
+  ASSERT_TRUE(frames) << frames.error();
+  EXPECT_EQ(frames.value(), json::parse(R"(["about:blank", "about:blank"])"));
+  expect_only_own_origin_requested();
+  ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('iframe.away')"
+                                      ".forEach((f) => f.remove());"));
+}
+
+TEST_F(NavigationTest, BridgeScriptIsOnlyInTheTopFrame) {
+  const int calls_before = session_->command().calls;
+  ASSERT_TRUE(run_page_script(view(), R"js(
+    const frame = document.createElement('iframe');
+    frame.className = 'inner';
+    frame.src = '/index.html?inner';
+    document.body.appendChild(frame);)js"));
+  ASSERT_TRUE(wait_for_page(
+      view(), "document.querySelector('iframe.inner').contentDocument.querySelector('.interface-card')"));
+  auto inner = run_page_script(
+      view(), "return typeof document.querySelector('iframe.inner').contentWindow.__ORVEXA_HOST__;");
+  ASSERT_TRUE(inner) << inner.error();
+  EXPECT_EQ(inner.value(), "undefined");
+  // The inner page's own call failed in the frame and never reached the program.
+  EXPECT_EQ(session_->command().calls, calls_before);
+  ASSERT_TRUE(run_page_script(view(), "document.querySelector('iframe.inner').remove();"));
+}
+
+TEST_F(NavigationTest, NewWindowRequestsOpenNothing) {
+  GList* before = gtk_window_list_toplevels();
+  const guint windows_before = g_list_length(before);
+  g_list_free(before);
+
+  auto opened = run_page_script(view(), R"js(
+    return [window.open('orvexa://localhost/index.html'), window.open('https://example.com/')]
+        .map((w) => w === null);)js");
+  ASSERT_TRUE(opened) << opened.error();
+  run_loop_for(300ms);
+  EXPECT_EQ(opened.value(), json::parse("[true, true]"));
+
+  GList* after = gtk_window_list_toplevels();
+  EXPECT_EQ(g_list_length(after), windows_before);
+  g_list_free(after);
+  EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
+}
+
+TEST_F(NavigationTest, OutwardLinksGoToTheSystemOpenerNotTheWindow) {
+  session_->opener().opened.clear();
+  ASSERT_TRUE(run_page_script(view(), R"js(
+    const add = (href, target) => {
+      const link = document.createElement('a');
+      link.href = href;
+      if (target) link.target = target;
+      link.textContent = href;
+      document.body.appendChild(link);
+      return link;
+    };
+    add('https://example.com/docs', '_blank').click();
+    add('mailto:someone@example.com', '_blank').click();
+    add('http://example.org/', null).dispatchEvent(
+        new MouseEvent('click', {bubbles: true, cancelable: true, ctrlKey: true}));
+    add('file:///etc/passwd', '_blank').click();)js"));
+  run_loop_for(500ms);
+
+  EXPECT_EQ(session_->opener().opened,
+            (std::vector<std::string>{"url:https://example.com/docs",
+                                      "url:mailto:someone@example.com", "url:http://example.org/"}));
+  EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
+  ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('body > a').forEach((a) => a.remove());"));
+}
+
+}  // namespace
+}  // namespace orvexa::e2e

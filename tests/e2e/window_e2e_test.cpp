@@ -1,0 +1,81 @@
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "host_session_test.h"
+#include "main_loop.h"
+#include "page_script.h"
+#include "x11_window.h"
+
+namespace orvexa::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+using WindowTest = HostSessionTest;
+
+TEST_F(WindowTest, WindowHasItsConfiguredTitleSizeAndPlace) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(session_->window()));
+  ASSERT_NE(native, nullptr);
+  EXPECT_STREQ(gtk_window_get_title(session_->window()), "Orvexa");
+  EXPECT_EQ(gdk_window_get_width(native), 500);
+  EXPECT_EQ(gdk_window_get_height(native), 650);
+  // Centred on the 1280 x 1024 screen of the virtual display.
+  int x = 0, y = 0;
+  gdk_window_get_origin(native, &x, &y);
+  EXPECT_EQ(x, (1280 - 500) / 2);
+  EXPECT_EQ(y, (1024 - 650) / 2);
+
+  auto page_size = run_page_script(view(), "return [window.innerWidth, window.innerHeight];");
+  ASSERT_TRUE(page_size) << page_size.error();
+  EXPECT_EQ(page_size.value(), nlohmann::json::parse("[500, 650]"));
+}
+
+// What a window manager reads: equal least and greatest sizes mean no sizing border.
+TEST_F(WindowTest, WindowTellsTheWindowManagerItCannotBeResized) {
+  auto facts = read_window_facts(session_->display_name(), x11_window_of(session_->window()));
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_EQ(facts->width, 500);
+  EXPECT_EQ(facts->height, 650);
+  EXPECT_EQ(facts->min_width, 500);
+  EXPECT_EQ(facts->max_width, 500);
+  EXPECT_EQ(facts->min_height, 650);
+  EXPECT_EQ(facts->max_height, 650);
+  EXPECT_EQ(facts->title, "Orvexa");
+}
+
+TEST_F(WindowTest, WindowCarriesTheDefaultIcon) {
+  GdkPixbuf* icon = gtk_window_get_icon(session_->window());
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(icon), 256);
+  EXPECT_EQ(gdk_pixbuf_get_height(icon), 244);
+  EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
+}
+
+TEST_F(WindowTest, ZoomShortcutsLeaveThePageAtItsSize) {
+  // Real key and wheel events through the X server, as a user's would arrive.
+  const std::string window_id = std::to_string(x11_window_of(session_->window()));
+  const std::string command = "DISPLAY=" + session_->display_name() + " xdotool windowfocus --sync " +
+                              window_id + " mousemove --window " + window_id +
+                              " 250 300 keydown ctrl click 4 click 4 key plus key equal "
+                              "key KP_Add keyup ctrl";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  run_loop_for(500ms);
+
+  EXPECT_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
+  auto page_size = run_page_script(view(), "return [window.innerWidth, window.devicePixelRatio];");
+  ASSERT_TRUE(page_size) << page_size.error();
+  EXPECT_EQ(page_size.value(), nlohmann::json::parse("[500, 1]"));
+}
+
+TEST_F(WindowTest, EngineDataLiesInTheIdentifiersFolders) {
+  // Something for the engine to keep: the page's storage.
+  ASSERT_TRUE(run_page_script(view(), "localStorage.setItem('kept', 'yes');"));
+  const std::filesystem::path data = session_->data_home() + "/data/com.orvexa.app";
+  EXPECT_TRUE(run_loop_until([&] { return std::filesystem::is_directory(data); }, 5s)) << data;
+  EXPECT_TRUE(std::filesystem::is_directory(session_->data_home() + "/cache/com.orvexa.app"));
+}
+
+}  // namespace
+}  // namespace orvexa::e2e
