@@ -40,18 +40,18 @@ std::vector<CommandGrant> matching_grants(
 }  // namespace
 
 AccessDecision check_access(const HostCall& call, const PermissionTable& table) {
-  const bool call_is_local = lies_on_origin(call.page_url, application_origin);
   const CommandName name = split_command_name(call.command);
-  const std::string refusal = "Command " + call.command + " not allowed by ACL";
-
   if (!name.is_plugin && !table.app_commands_have_permissions) {
     return AccessDecision::success({name, {}});
   }
-  if (!matching_grants(table.denied, call, call_is_local).empty()) {
-    return AccessDecision::failure(refusal);
+  const bool call_is_local = lies_on_origin(call.page_url, application_origin);
+  std::vector<CommandGrant> grants;
+  if (matching_grants(table.denied, call, call_is_local).empty()) {
+    grants = matching_grants(table.allowed, call, call_is_local);
   }
-  std::vector<CommandGrant> grants = matching_grants(table.allowed, call, call_is_local);
-  if (grants.empty()) return AccessDecision::failure(refusal);
+  if (grants.empty()) {
+    return AccessDecision::failure("Command " + call.command + " not allowed by ACL");
+  }
   return AccessDecision::success({name, std::move(grants)});
 }
 
