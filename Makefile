@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc)
 APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
                 libbenchmark-dev libicu-dev libbrotli-dev nlohmann-json3-dev iproute2 nodejs \
                 chromium fonts-wqy-microhei libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev \
-                libx11-dev pkg-config xvfb xauth x11-utils xdotool imagemagick
+                libx11-dev pkg-config xvfb xauth x11-utils xdotool imagemagick xdg-utils
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 

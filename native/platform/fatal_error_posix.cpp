@@ -20,10 +20,9 @@ std::string current_thread_name() {
 
 }  // namespace
 
-void fatal_error(std::string_view message, std::source_location where) {
-  const std::string report = "thread '" + current_thread_name() + "' failed at " +
-                             where.file_name() + ":" + std::to_string(where.line()) + ":\n" +
-                             std::string(message) + "\n";
+void fatal_error(std::string_view message, const char* file, int line) {
+  const std::string report = "thread '" + current_thread_name() + "' failed at " + file + ":" +
+                             std::to_string(line) + ":\n" + std::string(message) + "\n";
   write_standard_error(report);
   std::abort();
 }
