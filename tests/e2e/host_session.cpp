@@ -65,11 +65,6 @@ HostSession* HostSession::get() {
     return nullptr;
   }
   host::HostContext host_context = std::move(context.value().host);
-  host_context.serve_request = [urls = session->requested_urls_,
-                                serve = std::move(host_context.serve_request)](std::string_view url) {
-    urls->emplace_back(url);
-    return serve(url);
-  };
   auto host = host::gtk::GtkHost::create(std::move(host_context),
                                          {host::opener_plugin(session->opener_)},
                                          session->command_->handler());
@@ -107,8 +102,7 @@ void HostSession::shut_down() {
   gtk_widget_destroy(GTK_WIDGET(running->window()));
   run_loop_for(std::chrono::milliseconds(100));
   running->host_.reset();
-  // The connection goes before the server does, so GDK never sees the display vanish.
-  gdk_display_close(gdk_display_get_default());
+  // GDK's connection stays open: the server goes first, and nothing reads from it afterwards.
   std::error_code ignored;
   std::filesystem::remove_all(running->data_home_, ignored);
   running.reset();

@@ -30,8 +30,6 @@ class HostSession {
 
   ScriptedNetworkCommand& command() { return *command_; }
   RecordingOpener& opener() { return *opener_; }
-  // Every URL the private scheme was asked for, in order.
-  const std::vector<std::string>& requested_urls() const { return *requested_urls_; }
 
   // Loads the start page afresh (the page calls the command when it mounts) and waits until it
   // has settled: cards or the failure card shown, no call in flight.
@@ -44,8 +42,6 @@ class HostSession {
   std::string data_home_;
   std::shared_ptr<ScriptedNetworkCommand> command_ = std::make_shared<ScriptedNetworkCommand>();
   std::shared_ptr<RecordingOpener> opener_ = std::make_shared<RecordingOpener>();
-  std::shared_ptr<std::vector<std::string>> requested_urls_ =
-      std::make_shared<std::vector<std::string>>();
   std::unique_ptr<host::gtk::GtkHost> host_;
   host::gtk::HostWindow window_;
 };

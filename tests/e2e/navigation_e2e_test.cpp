@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "host/application_origin.h"
-#include "host/url_origin.h"
 #include "host_session_test.h"
 #include "main_loop.h"
 #include "page_script.h"
@@ -27,13 +25,6 @@ class NavigationTest : public HostSessionTest {
     }
     ASSERT_TRUE(wait_for_page(view(), page_settled));
   }
-
-  // Every address the private scheme was asked for lay on the application origin.
-  void expect_only_own_origin_requested() {
-    for (const std::string& url : session_->requested_urls()) {
-      EXPECT_TRUE(host::lies_on_origin(url, host::application_origin)) << url;
-    }
-  }
 };
 
 TEST_F(NavigationTest, TopFrameNavigationAwayFromTheOwnOriginIsRefused) {
@@ -55,25 +46,29 @@ TEST_F(NavigationTest, TopFrameNavigationAwayFromTheOwnOriginIsRefused) {
     ASSERT_TRUE(still_here) << target;
     EXPECT_EQ(still_here.value(), marker) << target;
   }
-  expect_only_own_origin_requested();
 }
 
 TEST_F(NavigationTest, FrameNavigationAwayFromTheOwnOriginIsRefused) {
+  // data: and about:srcdoc frames load without any network, so only the refusal keeps them out.
   ASSERT_TRUE(run_page_script(view(), R"js(
-    for (const src of ['orvexa://evil/index.html', 'https://example.com/']) {
+    const add = (set) => {
       const frame = document.createElement('iframe');
       frame.className = 'away';
-      frame.src = src;
+      set(frame);
       document.body.appendChild(frame);
-    })js"));
+    };
+    add((f) => { f.src = 'data:text/html,<p>away</p>'; });
+    add((f) => { f.srcdoc = '<p>away</p>'; });
+    add((f) => { f.src = 'orvexa://evil/index.html'; });)js"));
   run_loop_for(500ms);
-  // A refused frame stays on its empty first document, which shares the page's origin.
-  auto frames = run_page_script(
-      view(), "return [...document.querySelectorAll('iframe.away')].map((f) => "
-              "f.contentWindow.location.href);");
+  // A refused frame stays on its empty first document, which shares the page's origin; a frame
+  // that loaded a data: document would be of another origin and unreadable.
+  auto frames = run_page_script(view(), R"js(
+    return [...document.querySelectorAll('iframe.away')].map((f) => {
+      try { return f.contentWindow.location.href; } catch (e) { return 'other origin'; }
+    });)js");
   ASSERT_TRUE(frames) << frames.error();
-  EXPECT_EQ(frames.value(), json::parse(R"(["about:blank", "about:blank"])"));
-  expect_only_own_origin_requested();
+  EXPECT_EQ(frames.value(), json::parse(R"(["about:blank", "about:blank", "about:blank"])"));
   ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('iframe.away')"
                                       ".forEach((f) => f.remove());"));
 }
@@ -137,6 +132,28 @@ TEST_F(NavigationTest, OutwardLinksGoToTheSystemOpenerNotTheWindow) {
                                       "url:mailto:someone@example.com", "url:http://example.org/"}));
   EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
   ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('body > a').forEach((a) => a.remove());"));
+}
+
+// The private scheme passes on the page handler's status, headers and body; other hosts of the
+// scheme have no content.
+TEST_F(NavigationTest, PrivateSchemeServesOnlyTheApplicationOrigin) {
+  auto answers = run_page_script(view(), R"js(
+    const read = async (url) => {
+      try {
+        const response = await fetch(url);
+        const body = await response.text();
+        return [response.status, response.headers.get('Content-Type'),
+                response.headers.get('Access-Control-Allow-Origin'), body.slice(0, 15)];
+      } catch (e) {
+        return 'failed';
+      }
+    };
+    return [await read('/index.html'), await read('/%69ndex.html'),
+            await read('orvexa://localhost/no-such-file.js'), await read('orvexa://evil/index.html')];)js");
+  ASSERT_TRUE(answers) << answers.error();
+  const json start_page_answer = {200, "text/html", "orvexa://localhost", "<!doctype html>"};
+  EXPECT_EQ(answers.value(), json({start_page_answer, start_page_answer, start_page_answer,
+                                   "failed"}));
 }
 
 }  // namespace

@@ -53,20 +53,33 @@ TEST_F(WindowTest, WindowCarriesTheDefaultIcon) {
   EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
 }
 
-TEST_F(WindowTest, ZoomShortcutsLeaveThePageAtItsSize) {
+// The shortcuts are taken before the engine sees them, so no engine version can zoom on them;
+// other keys still reach the page.
+TEST_F(WindowTest, ZoomShortcutsNeverReachThePage) {
+  ASSERT_TRUE(run_page_script(view(), R"js(
+    window.__seen = [];
+    window.addEventListener('keydown', (e) => window.__seen.push(e.key + (e.ctrlKey ? '+ctrl' : '')),
+                            {capture: true});
+    window.addEventListener('wheel', (e) => window.__seen.push('wheel' + (e.ctrlKey ? '+ctrl' : '')),
+                            {capture: true});)js"));
   // Real key and wheel events through the X server, as a user's would arrive.
   const std::string window_id = std::to_string(x11_window_of(session_->window()));
-  const std::string command = "DISPLAY=" + session_->display_name() + " xdotool windowfocus --sync " +
-                              window_id + " mousemove --window " + window_id +
-                              " 250 300 keydown ctrl click 4 click 4 key plus key equal "
-                              "key KP_Add keyup ctrl";
+  const std::string command = "DISPLAY=" + session_->display_name() +
+                              " xdotool windowfocus --sync " + window_id + " mousemove --window " +
+                              window_id +
+                              " 250 300 keydown ctrl click 4 click 5 key plus key equal key minus "
+                              "key 0 key KP_Add key KP_Subtract keyup ctrl key a";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  run_loop_for(500ms);
+  ASSERT_TRUE(wait_for_page(view(), "window.__seen.includes('a')"));
 
+  auto seen = run_page_script(
+      view(), "return {seen: window.__seen, width: window.innerWidth, "
+              "scale: window.visualViewport.scale, ratio: window.devicePixelRatio};");
+  ASSERT_TRUE(seen) << seen.error();
+  EXPECT_EQ(seen.value(), nlohmann::json::parse(
+                              R"({"seen": ["Control+ctrl", "Shift+ctrl", "a"], "width": 500, "scale": 1,
+                                  "ratio": 1})"));
   EXPECT_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
-  auto page_size = run_page_script(view(), "return [window.innerWidth, window.devicePixelRatio];");
-  ASSERT_TRUE(page_size) << page_size.error();
-  EXPECT_EQ(page_size.value(), nlohmann::json::parse("[500, 1]"));
 }
 
 TEST_F(WindowTest, EngineDataLiesInTheIdentifiersFolders) {
