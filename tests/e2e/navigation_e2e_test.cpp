@@ -1,11 +1,13 @@
 #include <gtk/gtk.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdlib>
 #include <string>
 
 #include "host_session_test.h"
 #include "main_loop.h"
 #include "page_script.h"
+#include "x11_window.h"
 
 namespace orvexa::e2e {
 namespace {
@@ -109,29 +111,38 @@ TEST_F(NavigationTest, NewWindowRequestsOpenNothing) {
   EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
 }
 
+// Real clicks through the X server: the opener acts on a user's clicks.
 TEST_F(NavigationTest, OutwardLinksGoToTheSystemOpenerNotTheWindow) {
   session_->opener().opened.clear();
   ASSERT_TRUE(run_page_script(view(), R"js(
-    const add = (href, target) => {
+    const add = (href, target, top) => {
       const link = document.createElement('a');
       link.href = href;
       if (target) link.target = target;
       link.textContent = href;
+      link.className = 'outward';
+      link.style.cssText = `position: fixed; left: 0; top: ${top}px; width: 300px; height: 30px;
+                            display: block; z-index: 10000; background: white;`;
       document.body.appendChild(link);
-      return link;
     };
-    add('https://example.com/docs', '_blank').click();
-    add('mailto:someone@example.com', '_blank').click();
-    add('http://example.org/', null).dispatchEvent(
-        new MouseEvent('click', {bubbles: true, cancelable: true, ctrlKey: true}));
-    add('file:///etc/passwd', '_blank').click();)js"));
-  run_loop_for(500ms);
+    add('https://example.com/docs', '_blank', 100);
+    add('mailto:someone@example.com', '_blank', 200);
+    add('http://example.org/', null, 300);
+    add('file:///etc/passwd', '_blank', 400);)js"));
+  const std::string window_id = std::to_string(x11_window_of(session_->window()));
+  const std::string click_at = " mousemove --window " + window_id + " 20 ";
+  const std::string command = "DISPLAY=" + session_->display_name() + " xdotool" + click_at +
+                              "115 click 1" + click_at + "215 click 1" + click_at +
+                              "315 keydown ctrl click 1 keyup ctrl" + click_at + "415 click 1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  run_loop_until([&] { return session_->opener().opened.size() >= 3; }, 5s);
+  run_loop_for(300ms);
 
   EXPECT_EQ(session_->opener().opened,
             (std::vector<std::string>{"url:https://example.com/docs",
                                       "url:mailto:someone@example.com", "url:http://example.org/"}));
   EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
-  ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('body > a').forEach((a) => a.remove());"));
+  ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('a.outward').forEach((a) => a.remove());"));
 }
 
 // The private scheme passes on the page handler's status, headers and body; other hosts of the

@@ -34,7 +34,7 @@ void apply_window_config(GtkWindow* window, const WindowConfig& config, GdkPixbu
   gtk_window_set_resizable(window, config.resizable);
   gtk_window_set_decorated(window, config.decorations);
   gtk_window_set_deletable(window, config.closable);
-  gtk_window_set_accept_focus(window, config.focus);
+  gtk_window_set_focus_on_map(window, config.focus);
   if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   if (icon != nullptr) gtk_window_set_icon(window, icon);
 }
