@@ -33,13 +33,15 @@ TEST_F(BridgeTest, PageCallsPassTheGateOrGetTheExactRefusal) {
        failure("Command plugin:window|close not allowed by ACL")},
       {"plugin:window|start_dragging", json::object(),
        failure("Command plugin:window|start_dragging not allowed by ACL")},
-      {"plugin:opener|open_path", {{"path", "/etc"}},
+      {"plugin:opener|open_path",
+       {{"path", "/etc"}},
        failure("Command plugin:opener|open_path not allowed by ACL")},
       {"plugin:Window|title", json::object(),
        failure("Command plugin:Window|title not allowed by ACL")},
       {"no_such_command", json::object(), failure("Command no_such_command not found")},
       {"plugin:event|emit", {{"event", "x"}}, failure("Command emit not found")},
-      {"plugin:opener|open_url", {{"url", "file:///etc/passwd"}},
+      {"plugin:opener|open_url",
+       {{"url", "file:///etc/passwd"}},
        failure("Not allowed to open url file:///etc/passwd")},
   };
   for (const Case& c : cases) {
@@ -92,8 +94,8 @@ TEST_F(BridgeTest, MessagesFailingTheChecksAreAnsweredWithAnErrorAndReachNoHandl
       message.replace(at, 6, secret);
     }
     auto reply = run_page_script(
-        view(), "return await window.webkit.messageHandlers.orvexa_bridge.postMessage(" +
-                    message + ");");
+        view(),
+        "return await window.webkit.messageHandlers.orvexa_bridge.postMessage(" + message + ");");
     ASSERT_TRUE(reply) << c.message << ": " << reply.error();
     EXPECT_EQ(reply.value(), failure(c.error)) << c.message;
   }

@@ -65,9 +65,9 @@ HostSession* HostSession::get() {
     return nullptr;
   }
   host::HostContext host_context = std::move(context.value().host);
-  auto host = host::gtk::GtkHost::create(std::move(host_context),
-                                         {host::opener_plugin(session->opener_)},
-                                         session->command_->handler());
+  auto host =
+      host::gtk::GtkHost::create(std::move(host_context), {host::opener_plugin(session->opener_)},
+                                 session->command_->handler());
   if (!host) {
     start_failure = "the host cannot be created: " + host.error();
     return nullptr;

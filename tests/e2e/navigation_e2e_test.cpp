@@ -1,7 +1,7 @@
 #include <gtk/gtk.h>
 
-#include <nlohmann/json.hpp>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "host_session_test.h"
@@ -31,9 +31,9 @@ class NavigationTest : public HostSessionTest {
 
 TEST_F(NavigationTest, TopFrameNavigationAwayFromTheOwnOriginIsRefused) {
   const char* targets[] = {
-      "orvexa://evil/index.html", "orvexa://localhost.evil/index.html",
-      "https://example.com/",     "http://localhost/index.html",
-      "file:///etc/hostname",     "about:blank",
+      "orvexa://evil/index.html",   "orvexa://localhost.evil/index.html",
+      "https://example.com/",       "http://localhost/index.html",
+      "file:///etc/hostname",       "about:blank",
       "data:text/html,<p>away</p>",
   };
   int marker = 0;
@@ -71,8 +71,9 @@ TEST_F(NavigationTest, FrameNavigationAwayFromTheOwnOriginIsRefused) {
     });)js");
   ASSERT_TRUE(frames) << frames.error();
   EXPECT_EQ(frames.value(), json::parse(R"(["about:blank", "about:blank", "about:blank"])"));
-  ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('iframe.away')"
-                                      ".forEach((f) => f.remove());"));
+  ASSERT_TRUE(run_page_script(view(),
+                              "document.querySelectorAll('iframe.away')"
+                              ".forEach((f) => f.remove());"));
 }
 
 TEST_F(NavigationTest, BridgeScriptIsOnlyInTheTopFrame) {
@@ -83,9 +84,11 @@ TEST_F(NavigationTest, BridgeScriptIsOnlyInTheTopFrame) {
     frame.src = '/index.html?inner';
     document.body.appendChild(frame);)js"));
   ASSERT_TRUE(wait_for_page(
-      view(), "document.querySelector('iframe.inner').contentDocument.querySelector('.interface-card')"));
+      view(),
+      "document.querySelector('iframe.inner').contentDocument.querySelector('.interface-card')"));
   auto inner = run_page_script(
-      view(), "return typeof document.querySelector('iframe.inner').contentWindow.__ORVEXA_HOST__;");
+      view(),
+      "return typeof document.querySelector('iframe.inner').contentWindow.__ORVEXA_HOST__;");
   ASSERT_TRUE(inner) << inner.error();
   EXPECT_EQ(inner.value(), "undefined");
   // The inner page's own call failed in the frame and never reached the program.
@@ -138,11 +141,12 @@ TEST_F(NavigationTest, OutwardLinksGoToTheSystemOpenerNotTheWindow) {
   run_loop_until([&] { return session_->opener().opened.size() >= 3; }, 5s);
   run_loop_for(300ms);
 
-  EXPECT_EQ(session_->opener().opened,
-            (std::vector<std::string>{"url:https://example.com/docs",
-                                      "url:mailto:someone@example.com", "url:http://example.org/"}));
+  EXPECT_EQ(session_->opener().opened, (std::vector<std::string>{"url:https://example.com/docs",
+                                                                 "url:mailto:someone@example.com",
+                                                                 "url:http://example.org/"}));
   EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
-  ASSERT_TRUE(run_page_script(view(), "document.querySelectorAll('a.outward').forEach((a) => a.remove());"));
+  ASSERT_TRUE(run_page_script(
+      view(), "document.querySelectorAll('a.outward').forEach((a) => a.remove());"));
 }
 
 // The private scheme passes on the page handler's status, headers and body; other hosts of the
@@ -163,8 +167,8 @@ TEST_F(NavigationTest, PrivateSchemeServesOnlyTheApplicationOrigin) {
             await read('orvexa://localhost/no-such-file.js'), await read('orvexa://evil/index.html')];)js");
   ASSERT_TRUE(answers) << answers.error();
   const json start_page_answer = {200, "text/html", "orvexa://localhost", "<!doctype html>"};
-  EXPECT_EQ(answers.value(), json({start_page_answer, start_page_answer, start_page_answer,
-                                   "failed"}));
+  EXPECT_EQ(answers.value(),
+            json({start_page_answer, start_page_answer, start_page_answer, "failed"}));
 }
 
 }  // namespace

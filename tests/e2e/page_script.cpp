@@ -15,8 +15,8 @@ struct Pending {
 void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
   auto* pending = static_cast<Pending*>(data);
   GError* error = nullptr;
-  JSCValue* value =
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                          result, &error);
   if (value == nullptr) {
     pending->outcome = Result<nlohmann::json, std::string>::failure(
         error != nullptr ? error->message : "the script failed");
@@ -28,8 +28,8 @@ void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
   if (text == nullptr) {
     pending->outcome = Result<nlohmann::json, std::string>::failure("the script gave no JSON text");
   } else {
-    pending->outcome = Result<nlohmann::json, std::string>::success(
-        nlohmann::json::parse(text, nullptr, false));
+    pending->outcome =
+        Result<nlohmann::json, std::string>::success(nlohmann::json::parse(text, nullptr, false));
     g_free(text);
   }
   g_object_unref(value);
@@ -39,9 +39,9 @@ void on_finished(GObject* source, GAsyncResult* result, gpointer data) {
 
 Result<nlohmann::json, std::string> run_page_script(WebKitWebView* view, const std::string& body,
                                                     std::chrono::milliseconds timeout) {
-  const std::string wrapped =
-      "const result = await (async () => {\n" + body + "\n})();\n"
-      "return JSON.stringify(result === undefined ? null : result);";
+  const std::string wrapped = "const result = await (async () => {\n" + body +
+                              "\n})();\n"
+                              "return JSON.stringify(result === undefined ? null : result);";
   // The pending record outlives a timed-out call: the engine may still finish it later.
   auto* pending = new Pending();
   webkit_web_view_call_async_javascript_function(view, wrapped.c_str(), -1, nullptr, nullptr,
@@ -56,11 +56,12 @@ Result<nlohmann::json, std::string> run_page_script(WebKitWebView* view, const s
 
 nlohmann::json invoke_from_page(WebKitWebView* view, const std::string& command,
                                 const nlohmann::json& args) {
-  const std::string body = "try {\n  return {ok: true, value: await window.__ORVEXA_HOST__.invoke(" +
-                           nlohmann::json(command).dump() + ", " + args.dump() +
-                           ")};\n} catch (error) {\n"
-                           "  return {ok: false, error: error instanceof Error ? "
-                           "{name: error.name, message: error.message} : error};\n}";
+  const std::string body =
+      "try {\n  return {ok: true, value: await window.__ORVEXA_HOST__.invoke(" +
+      nlohmann::json(command).dump() + ", " + args.dump() +
+      ")};\n} catch (error) {\n"
+      "  return {ok: false, error: error instanceof Error ? "
+      "{name: error.name, message: error.message} : error};\n}";
   auto settled = run_page_script(view, body);
   if (!settled) return {{"script_error", settled.error()}};
   return settled.value();

@@ -92,8 +92,8 @@ using ProgramTest = HostSessionTest;
 TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed) {
   const std::string& display = session_->display_name();
   const Started program = start_program({"DISPLAY=" + display, "WAYLAND_DISPLAY",
-                                          "XDG_DATA_HOME=" + session_->data_home() + "/program",
-                                          "XDG_CACHE_HOME=" + session_->data_home() + "/program"});
+                                         "XDG_DATA_HOME=" + session_->data_home() + "/program",
+                                         "XDG_CACHE_HOME=" + session_->data_home() + "/program"});
   ASSERT_GT(program.pid, 0);
 
   std::optional<X11Window> window;

@@ -46,17 +46,17 @@ DisplayResult VirtualDisplay::start() {
   platform::UniqueFd write_end(ends[1]);
 
   const std::string fd_text = std::to_string(write_end.get());
-  const char* argv[] = {"Xvfb",         "-displayfd", fd_text.c_str(), "-screen", "0",
-                        "1280x1024x24", "-nolisten",  "tcp",           "-nolisten", "unix-abstract",
-                        nullptr};
+  const char* argv[] = {"Xvfb",      "-displayfd",    fd_text.c_str(), "-screen",
+                        "0",         "1280x1024x24",  "-nolisten",     "tcp",
+                        "-nolisten", "unix-abstract", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, read_end.get());
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t server = -1;
-  const int spawned = posix_spawnp(&server, "Xvfb", &actions, nullptr,
-                                   const_cast<char* const*>(argv), environ);
+  const int spawned =
+      posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     return DisplayResult::failure(std::string("cannot start Xvfb: ") + std::strerror(spawned));

@@ -72,12 +72,14 @@ TEST_F(WindowTest, ZoomShortcutsNeverReachThePage) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_TRUE(wait_for_page(view(), "window.__seen.includes('a')"));
 
-  auto seen = run_page_script(
-      view(), "return {seen: window.__seen, width: window.innerWidth, "
-              "scale: window.visualViewport.scale, ratio: window.devicePixelRatio};");
+  auto seen =
+      run_page_script(view(),
+                      "return {seen: window.__seen, width: window.innerWidth, "
+                      "scale: window.visualViewport.scale, ratio: window.devicePixelRatio};");
   ASSERT_TRUE(seen) << seen.error();
-  EXPECT_EQ(seen.value(), nlohmann::json::parse(
-                              R"({"seen": ["Control+ctrl", "Shift+ctrl", "a"], "width": 500, "scale": 1,
+  EXPECT_EQ(seen.value(),
+            nlohmann::json::parse(
+                R"({"seen": ["Control+ctrl", "Shift+ctrl", "a"], "width": 500, "scale": 1,
                                   "ratio": 1})"));
   EXPECT_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
 }

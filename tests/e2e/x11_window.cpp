@@ -65,8 +65,7 @@ std::optional<X11Window> mapped_window_of(const std::string& display_name, pid_t
   return found;
 }
 
-std::optional<X11WindowFacts> read_window_facts(const std::string& display_name,
-                                                X11Window window) {
+std::optional<X11WindowFacts> read_window_facts(const std::string& display_name, X11Window window) {
   DisplayPtr display = open_display(display_name);
   if (!display) return std::nullopt;
   XWindowAttributes attributes{};
@@ -102,7 +101,8 @@ bool close_like_window_manager(const std::string& display_name, X11Window window
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] =
+      static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   const Status sent = XSendEvent(display.get(), window, False, NoEventMask, &event);
   XSync(display.get(), False);

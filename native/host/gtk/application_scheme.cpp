@@ -19,9 +19,9 @@ const char* reason_phrase(int status) { return status == 200 ? "OK" : "Error"; }
 void answer(WebKitURISchemeRequest* request, SchemeResponse response) {
   // The stream takes the body over without a copy.
   auto* body = new std::string(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer data) { delete static_cast<std::string*>(data); },
-                                             body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      body);
   const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   GObjectPtr<GInputStream> stream = adopt_object(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);

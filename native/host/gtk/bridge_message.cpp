@@ -14,8 +14,7 @@ MessageResult refuse(std::string_view why) {
 }
 
 bool is_plain_object(JSCValue* value) {
-  return jsc_value_is_object(value) && !jsc_value_is_array(value) &&
-         !jsc_value_is_function(value);
+  return jsc_value_is_object(value) && !jsc_value_is_array(value) && !jsc_value_is_function(value);
 }
 
 // Compares without stopping at the first difference, so the time taken tells nothing about
@@ -39,11 +38,8 @@ bool read_string_property(JSCValue* object, const char* name, std::string& text)
   return true;
 }
 
-}  // namespace
-
-Result<BridgeMessage, std::string> read_bridge_message(JSCValue* message,
-                                                       std::string_view secret) {
-  if (message == nullptr || !is_plain_object(message)) return refuse("not an object");
+MessageResult read_checked(JSCValue* message, std::string_view secret) {
+  if (!is_plain_object(message)) return refuse("not an object");
 
   std::string given_secret;
   if (!read_string_property(message, "secret", given_secret) ||
@@ -64,17 +60,23 @@ Result<BridgeMessage, std::string> read_bridge_message(JSCValue* message,
   }
   if (!is_plain_object(args.get())) return refuse("the arguments are not an object");
   GCharPtr json(jsc_value_to_json(args.get(), 0));
-  JSCContext* context = jsc_value_get_context(message);
-  if (!json) {
-    // A cycle or a value JSON cannot hold: the engine raised an exception, which stays ours.
-    if (context != nullptr) jsc_context_clear_exception(context);
-    return refuse("the arguments cannot be written as JSON");
-  }
+  if (!json) return refuse("the arguments cannot be written as JSON");
   result.arguments_json = json.get();
   if (result.arguments_json.size() > max_arguments_bytes) {
     return refuse("the arguments are larger than 1 MiB");
   }
   return MessageResult::success(std::move(result));
+}
+
+}  // namespace
+
+Result<BridgeMessage, std::string> read_bridge_message(JSCValue* message, std::string_view secret) {
+  if (message == nullptr) return refuse("not an object");
+  MessageResult result = read_checked(message, secret);
+  // A getter that throws, or arguments JSON cannot hold (a cycle), leave an exception in the
+  // page's context; it is ours to clear, the page never sees it.
+  jsc_context_clear_exception(jsc_value_get_context(message));
+  return result;
 }
 
 }  // namespace orvexa::host::gtk

@@ -25,7 +25,8 @@ void BridgeResponder::answer(bool ok, const std::string& json) {
   if (!payload || jsc_context_get_exception(context_) != nullptr) {
     jsc_context_clear_exception(context_);
     ok = false;
-    payload = adopt_object(jsc_value_new_string(context_, "The command's answer is not valid JSON"));
+    payload =
+        adopt_object(jsc_value_new_string(context_, "The command's answer is not valid JSON"));
   }
   GObjectPtr<JSCValue> envelope = adopt_object(jsc_value_new_object(context_, nullptr, nullptr));
   GObjectPtr<JSCValue> flag = adopt_object(jsc_value_new_boolean(context_, ok));

@@ -41,9 +41,9 @@ void add_top_frame_script(WebKitUserContentManager* manager, const std::string& 
   // Only pages of the application origin get the script, and with it the secret.
   const std::string origin_pattern = std::string(application_origin) + "/*";
   const gchar* const allow_list[] = {origin_pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
@@ -56,11 +56,11 @@ void install_command_bridge(WebKitWebView* view, CommandBridgeSetup setup) {
   webkit_user_content_manager_register_script_message_handler_with_reply(
       manager, bridge_handler_name, nullptr);
   auto* state = new BridgeState{std::move(setup), view};
-  const std::string signal = std::string("script-message-with-reply-received::") +
-                             bridge_handler_name;
-  g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message), state,
-                        [](gpointer data, GClosure*) { delete static_cast<BridgeState*>(data); },
-                        G_CONNECT_DEFAULT);
+  const std::string signal =
+      std::string("script-message-with-reply-received::") + bridge_handler_name;
+  g_signal_connect_data(
+      manager, signal.c_str(), G_CALLBACK(on_message), state,
+      [](gpointer data, GClosure*) { delete static_cast<BridgeState*>(data); }, G_CONNECT_DEFAULT);
 }
 
 void inject_page_script(WebKitWebView* view, const std::string& source) {

@@ -13,8 +13,8 @@ namespace orvexa::host::gtk {
 using BridgeDispatch = std::function<void(const HostCall& call, CallResponder& responder)>;
 
 struct CommandBridgeSetup {
-  std::string secret;         // this launch's token, embedded in the injected script
-  std::string window_label;   // the labels every call of this web view carries
+  std::string secret;        // this launch's token, embedded in the injected script
+  std::string window_label;  // the labels every call of this web view carries
   std::string webview_label;
   BridgeDispatch dispatch;
 };

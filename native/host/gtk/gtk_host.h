@@ -24,8 +24,8 @@ class GtkHost {
   // the plug-ins. Fails when the bridge secret cannot be made or a plug-in takes a name that is
   // already in use.
   static Result<std::unique_ptr<GtkHost>, std::string> create(HostContext context,
-                                                             std::vector<Plugin> plugins,
-                                                             ApplicationCommandHandler handler);
+                                                              std::vector<Plugin> plugins,
+                                                              ApplicationCommandHandler handler);
 
   // Opens every configured window, or says why one cannot be opened.
   Result<std::vector<HostWindow>, std::string> open_windows();

@@ -62,8 +62,8 @@ void read_geometry(GtkWindow* window, int scale, WindowFacts& facts) {
 
 WindowFlags read_flags(GtkWindow* window, const WindowConfig& config) {
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
-  const GdkWindowState state = native != nullptr ? gdk_window_get_state(native)
-                                                 : static_cast<GdkWindowState>(0);
+  const GdkWindowState state =
+      native != nullptr ? gdk_window_get_state(native) : static_cast<GdkWindowState>(0);
   const bool resizable = gtk_window_get_resizable(window);
   return {
       .always_on_top = (state & GDK_WINDOW_STATE_ABOVE) != 0,

@@ -23,7 +23,7 @@ struct HostWindowSetup {
   GdkPixbuf* icon = nullptr;            // may be null
   std::string secret;                   // the launch's bridge token
   std::vector<std::string> page_scripts;
-  BridgeDispatch dispatch;               // takes every call of the window's page
+  BridgeDispatch dispatch;  // takes every call of the window's page
 };
 
 // Creates the window from its configuration (content size in logical pixels, fixed when not

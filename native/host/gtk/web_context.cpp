@@ -12,9 +12,9 @@ EngineFolders engine_folders(const std::string& identifier) {
 
 GObjectPtr<WebKitWebContext> make_web_context(const EngineFolders& folders,
                                               SchemeRequestHandler serve) {
-  GObjectPtr<WebKitWebsiteDataManager> data_manager = adopt_object(webkit_website_data_manager_new(
-      "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(),
-      nullptr));
+  GObjectPtr<WebKitWebsiteDataManager> data_manager = adopt_object(
+      webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+                                      "base-cache-directory", folders.cache.c_str(), nullptr));
   GObjectPtr<WebKitWebContext> context =
       adopt_object(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   register_application_scheme(context.get(), std::move(serve));

@@ -12,9 +12,9 @@ GObjectPtr<GdkPixbuf> icon_pixbuf(const WindowIcon& icon) {
     return nullptr;
   }
   GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GObjectPtr<GdkPixbuf> pixbuf = adopt_object(gdk_pixbuf_new_from_bytes(
-      pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-      static_cast<int>(icon.height), static_cast<int>(row_bytes)));
+  GObjectPtr<GdkPixbuf> pixbuf = adopt_object(
+      gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height), static_cast<int>(row_bytes)));
   g_bytes_unref(pixels);
   return pixbuf;
 }
