@@ -92,5 +92,64 @@ TEST_F(WindowTest, EngineDataLiesInTheIdentifiersFolders) {
   EXPECT_TRUE(std::filesystem::is_directory(session_->data_home() + "/cache/com.orvexa.app"));
 }
 
+// The window and web-view groups answer from the live window, in physical pixels (scale 1 here).
+TEST_F(WindowTest, WindowQueriesAnswerFromTheWindowItself) {
+  using nlohmann::json;
+  const json screen = {{"size", {{"width", 1280}, {"height", 1024}}},
+                       {"position", {{"x", 0}, {"y", 0}}},
+                       {"scale_factor", 1.0}};
+  struct Case {
+    std::string command;
+    json args;
+    json value;
+  };
+  const Case cases[] = {
+      {"plugin:window|inner_position", json::object(), {{"x", 390}, {"y", 187}}},
+      // Without a window manager there is no frame: outer and inner agree.
+      {"plugin:window|outer_position", json::object(), {{"x", 390}, {"y", 187}}},
+      {"plugin:window|outer_size", json::object(), {{"width", 500}, {"height", 650}}},
+      {"plugin:window|scale_factor", json::object(), 1.0},
+      {"plugin:window|is_visible", json::object(), true},
+      {"plugin:window|is_decorated", json::object(), true},
+      {"plugin:window|is_closable", json::object(), true},
+      {"plugin:window|is_enabled", json::object(), true},
+      {"plugin:window|is_maximized", json::object(), false},
+      {"plugin:window|is_minimized", json::object(), false},
+      {"plugin:window|is_fullscreen", json::object(), false},
+      {"plugin:window|is_always_on_top", json::object(), false},
+      {"plugin:window|is_maximizable", json::object(), false},
+      {"plugin:window|is_minimizable", json::object(), true},
+      {"plugin:window|theme", json::object(), "light"},
+      {"plugin:window|get_all_windows", json::object(), {"main"}},
+      {"plugin:webview|get_all_webviews",
+       json::object(),
+       {{{"label", "main"}, {"window_label", "main"}}}},
+      {"plugin:webview|webview_size", json::object(), {{"width", 500}, {"height", 650}}},
+      {"plugin:webview|webview_position", json::object(), {{"x", 0}, {"y", 0}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(invoke_from_page(view(), c.command, c.args), json({{"ok", true}, {"value", c.value}}))
+        << c.command;
+  }
+
+  // The monitor of a virtual display has no maker's name to check; its place and size count.
+  const auto without_name = [](json monitor) {
+    if (monitor.is_object()) monitor.erase("name");
+    return monitor;
+  };
+  const json monitors = invoke_from_page(view(), "plugin:window|available_monitors");
+  ASSERT_EQ(monitors["ok"], true) << monitors;
+  ASSERT_EQ(monitors["value"].size(), 1u) << monitors;
+  EXPECT_EQ(without_name(monitors["value"][0]), screen);
+  EXPECT_EQ(without_name(invoke_from_page(view(), "plugin:window|current_monitor")["value"]),
+            screen);
+  EXPECT_EQ(without_name(invoke_from_page(view(), "plugin:window|monitor_from_point",
+                                          {{"x", 10}, {"y", 10}})["value"]),
+            screen);
+  EXPECT_EQ(
+      invoke_from_page(view(), "plugin:window|monitor_from_point", {{"x", 5000}, {"y", 5000}}),
+      json({{"ok", true}, {"value", nullptr}}));
+}
+
 }  // namespace
 }  // namespace orvexa::e2e
