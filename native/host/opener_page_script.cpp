@@ -8,7 +8,9 @@ constexpr std::string_view kScript = R"js((function () {
   'use strict';
   var outwardSchemes = ['http:', 'https:', 'mailto:', 'tel:'];
   document.addEventListener('click', function (event) {
-    if (event.defaultPrevented || event.button !== 0) return;
+    // Only a person's click opens anything: a script-made click is left to the navigation
+    // guard, which refuses it.
+    if (!event.isTrusted || event.defaultPrevented || event.button !== 0) return;
     var start = event.target;
     if (start && start.nodeType !== 1) start = start.parentElement;
     var link = start && start.closest ? start.closest('a[href]') : null;

@@ -70,6 +70,7 @@ const results = [];
     if (c.inside === 'text') target = { nodeType: 3, parentElement: link };
     const event = {
       target, button: c.button || 0, ctrlKey: !!c.ctrl, shiftKey: !!c.shift,
+      isTrusted: !c.scriptMade,
       defaultPrevented: !!c.alreadyPrevented,
       preventDefault() { this.defaultPrevented = true; this.preventedHere = true; },
     };
@@ -127,6 +128,9 @@ TEST(OpenerPageScript, SendsOutwardLinksToTheOpenerAndLeavesOthers) {
        {{"href", "https://example.com/"}, {"target", "_blank"}, {"alreadyPrevented", true}},
        ""},
       {"anchor without address", {{"target", "_blank"}}, ""},
+      {"click made by a script",
+       {{"href", "https://example.com/"}, {"target", "_blank"}, {"scriptMade", true}},
+       ""},
       {"scheme in capitals",
        {{"href", "HTTPS://Example.COM/x"}, {"target", "_blank"}},
        "https://example.com/x"},

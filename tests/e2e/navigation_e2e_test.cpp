@@ -145,6 +145,17 @@ TEST_F(NavigationTest, OutwardLinksGoToTheSystemOpenerNotTheWindow) {
                                                                  "url:mailto:someone@example.com",
                                                                  "url:http://example.org/"}));
   EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
+
+  // The same links clicked by a script open nothing.
+  session_->opener().opened.clear();
+  ASSERT_TRUE(run_page_script(view(), R"js(
+    for (const link of document.querySelectorAll('a.outward')) {
+      link.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true, ctrlKey: true}));
+      link.click();
+    })js"));
+  run_loop_for(500ms);
+  EXPECT_TRUE(session_->opener().opened.empty());
+  EXPECT_STREQ(webkit_web_view_get_uri(view()), start_page);
   ASSERT_TRUE(run_page_script(
       view(), "document.querySelectorAll('a.outward').forEach((a) => a.remove());"));
 }
