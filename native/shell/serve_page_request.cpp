@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "shell/page_origin.h"
+#include "host/application_origin.h"
 #include "shell/request_path.h"
 
 namespace orvexa::shell {
@@ -27,7 +27,7 @@ std::string_view content_type_for(std::string_view path) {
 PageResponse response_for(std::string_view served_path, std::string body) {
   PageResponse response;
   response.headers = {{"Content-Type", std::string(content_type_for(served_path))},
-                      {"Access-Control-Allow-Origin", std::string(page_origin)}};
+                      {"Access-Control-Allow-Origin", std::string(host::application_origin)}};
   response.body = std::move(body);
   return response;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host_session_test.h"
+#include "main_window_facts.h"
 #include "x11_window.h"
 
 extern char** environ;
@@ -106,13 +107,7 @@ TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed
 
   auto facts = read_window_facts(display, *window);
   ASSERT_TRUE(facts.has_value());
-  EXPECT_EQ(facts->width, 500);
-  EXPECT_EQ(facts->height, 650);
-  EXPECT_EQ(facts->min_width, 500);
-  EXPECT_EQ(facts->max_width, 500);
-  EXPECT_EQ(facts->min_height, 650);
-  EXPECT_EQ(facts->max_height, 650);
-  EXPECT_EQ(facts->title, "Orvexa");
+  expect_fixed_main_window(*facts);
 
   ASSERT_TRUE(close_like_window_manager(display, *window));
   const std::optional<int> status = wait_for_exit(program.pid, 15s);

@@ -5,6 +5,7 @@
 
 #include "host_session_test.h"
 #include "main_loop.h"
+#include "main_window_facts.h"
 #include "page_script.h"
 #include "x11_window.h"
 
@@ -36,13 +37,7 @@ TEST_F(WindowTest, WindowHasItsConfiguredTitleSizeAndPlace) {
 TEST_F(WindowTest, WindowTellsTheWindowManagerItCannotBeResized) {
   auto facts = read_window_facts(session_->display_name(), x11_window_of(session_->window()));
   ASSERT_TRUE(facts.has_value());
-  EXPECT_EQ(facts->width, 500);
-  EXPECT_EQ(facts->height, 650);
-  EXPECT_EQ(facts->min_width, 500);
-  EXPECT_EQ(facts->max_width, 500);
-  EXPECT_EQ(facts->min_height, 650);
-  EXPECT_EQ(facts->max_height, 650);
-  EXPECT_EQ(facts->title, "Orvexa");
+  expect_fixed_main_window(*facts);
 }
 
 TEST_F(WindowTest, WindowCarriesTheDefaultIcon) {
