@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc)
 APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
                 libbenchmark-dev libicu-dev libbrotli-dev nlohmann-json3-dev iproute2 nodejs \
                 chromium fonts-wqy-microhei libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev \
-                libx11-dev pkg-config xvfb xauth x11-utils xdotool imagemagick xdg-utils
+                libx11-dev libxdamage-dev pkg-config xvfb xauth x11-utils xdotool imagemagick xdg-utils
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 
@@ -85,8 +85,14 @@ run: build
 install: build
 	cmake --install $(BUILD)
 
+# The code benchmarks, then the window's start-up and memory against a bare WebKitGTK window,
+# inside a virtual display when there is no display.
+WINDOW_BENCH_RUNS ?= 7
 bench: build
 	$(BUILD)/bin/orvexa-bench
+	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) dist

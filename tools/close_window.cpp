@@ -1,31 +1,21 @@
 // Asks an X11 window to close the way a window manager does: a WM_DELETE_WINDOW message.
 //
 //   orvexa-close-window <window id>
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "x11_probe/x11_probe.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: orvexa-close-window <window id>\n");
     return 2;
   }
-  const Window window = std::strtoul(argv[1], nullptr, 0);
-  Display* display = XOpenDisplay(nullptr);
+  const orvexa::x11::WindowId window = std::strtoul(argv[1], nullptr, 0);
+  const orvexa::x11::DisplayPtr display = orvexa::x11::open_display("");
   if (!display) {
     std::fprintf(stderr, "cannot open the display\n");
     return 1;
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-  XSync(display, False);
-  XCloseDisplay(display);
-  return sent ? 0 : 1;
+  return orvexa::x11::close_like_window_manager(display.get(), window) ? 0 : 1;
 }

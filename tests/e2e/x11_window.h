@@ -6,18 +6,13 @@
 #include <optional>
 #include <string>
 
-// What a window manager sees of a window, read straight from the X server. Kept apart from the
-// tests because Xlib's macros clash with GoogleTest's names.
+#include "x11_probe/x11_probe.h"
+
+// What a window manager sees of a window, read straight from the X server on the display named.
 namespace orvexa::e2e {
 
-struct X11WindowFacts {
-  int width = 0;  // of the window itself, without any frame
-  int height = 0;
-  std::optional<int> min_width, min_height, max_width, max_height;  // WM_NORMAL_HINTS
-  std::string title;                                                // WM_NAME
-};
-
-using X11Window = unsigned long;
+using X11WindowFacts = x11::WindowFacts;
+using X11Window = x11::WindowId;
 
 X11Window x11_window_of(GtkWindow* window);
 
