@@ -31,6 +31,7 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 struct Contender {
   std::string label;
   std::string file;  // beside this program
+  std::vector<std::string> arguments;
   std::string what;  // what its final content is
   std::uint64_t reference = 0;
   std::vector<double> first_content_ms;
@@ -60,14 +61,16 @@ void save_picture(const bench::WindowPicture& picture, const std::filesystem::pa
 }
 
 // The query alone, as the command runs it: the report tool, decoding, parsing and the reply.
+std::string live_reply() {
+  const auto report = query::run_interface_report();
+  if (!report.ok()) return "[]";
+  return query::write_interface_list(
+      query::parse_interface_report(report.value(), [](std::string_view) {}));
+}
+
 double query_ms() {
   const auto started = std::chrono::steady_clock::now();
-  const auto report = query::run_interface_report();
-  if (report.ok()) {
-    const auto reply = query::write_interface_list(
-        query::parse_interface_report(report.value(), [](std::string_view) {}));
-    if (reply.empty()) std::fprintf(stderr, "empty reply\n");
-  }
+  if (live_reply().empty()) std::fprintf(stderr, "empty reply\n");
   return Milliseconds(std::chrono::steady_clock::now() - started).count();
 }
 
@@ -100,15 +103,20 @@ int main(int argc, char** argv) {
     setenv(variable, folder.c_str(), 1);
   }
 
+  // The program; the bare window with the same page and the same cards, its calls answered at
+  // once without the host (what the page costs by itself); the bare window with a static page.
   std::vector<Contender> contenders = {
-      {"orvexa", "orvexa", "cards painted", 0, {}, {}, 0},
-      {"bare WebKitGTK window", "orvexa-bench-bare-window", "static page painted", 0, {}, {}, 0},
+      {"orvexa", "orvexa", {}, "cards painted", 0, {}, {}, 0},
+      {"bare window, our page", "orvexa-bench-bare-window",
+       {"--page", ORVEXA_DIST_DIR, "--reply", live_reply()}, "cards painted", 0, {}, {}, 0},
+      {"bare window, static", "orvexa-bench-bare-window", {}, "static page painted", 0, {}, {}, 0},
   };
 
   // A first run of each finds what its window shows once settled; later runs are timed to it.
   for (Contender& contender : contenders) {
     bench::WatchPlan plan;
     plan.program = (bin / contender.file).string();
+    plan.arguments = contender.arguments;
     plan.idle = std::chrono::milliseconds(0);
     const bench::WatchedRun settle = bench::watch_program(display.get(), plan);
     if (!settle.error.empty() || settle.distinct_pictures < 2) {
@@ -118,7 +126,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     contender.reference = settle.final_picture.hash;
-    const std::filesystem::path picture = bin.parent_path() / ("window-bench-" + contender.file + ".ppm");
+    const std::filesystem::path picture =
+        bin.parent_path() / ("window-bench-" + std::to_string(&contender - contenders.data()) + ".ppm");
     save_picture(settle.final_picture, picture);
     std::printf("%-22s settled picture: %s\n", contender.label.c_str(), picture.c_str());
   }
@@ -130,6 +139,7 @@ int main(int argc, char** argv) {
     for (Contender& contender : contenders) {
       bench::WatchPlan plan;
       plan.program = (bin / contender.file).string();
+      plan.arguments = contender.arguments;
       plan.target = contender.reference;
       const bench::WatchedRun timed = bench::watch_program(display.get(), plan);
       if (!timed.error.empty() || !timed.final_content_at || !timed.idle_pss_kib) {
@@ -164,14 +174,21 @@ int main(int argc, char** argv) {
               query.median, query.low, query.high);
 
   const double ours = spread_of(contenders[0].first_content_ms).median;
-  const double bare = spread_of(contenders[1].first_content_ms).median;
+  const double page = spread_of(contenders[1].first_content_ms).median;
+  const double bare = spread_of(contenders[2].first_content_ms).median;
   const double allowed = 1.15 * (bare + query.median);
   std::printf("\ncards: %.0f ms against 1.15 x (%.0f + %.1f) = %.0f ms allowed: %s (%.2f x)\n", ours,
               bare, query.median, allowed, ours <= allowed ? "within the goal" : "OVER the goal",
               ours / (bare + query.median));
+  std::printf("of which the page itself (bare window, our page): %.0f ms; our host and the query: "
+              "%+.0f ms\n", page - bare, ours - page);
   const double extra = spread_of(contenders[0].idle_pss_mib).median -
-                       spread_of(contenders[1].idle_pss_mib).median;
+                       spread_of(contenders[2].idle_pss_mib).median;
+  const double page_extra = spread_of(contenders[1].idle_pss_mib).median -
+                            spread_of(contenders[2].idle_pss_mib).median;
   std::printf("memory: %+.1f MiB against the bare window, 10 MB allowed: %s\n", extra,
               extra * 1.048576 <= 10.0 ? "within the goal" : "OVER the goal");
+  std::printf("of which the page itself: %+.1f MiB; our host: %+.1f MiB\n", page_extra,
+              extra - page_extra);
   return 0;
 }

@@ -24,15 +24,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-std::optional<pid_t> start_program(const std::string& program) {
+std::optional<pid_t> start_program(const std::string& program,
+                                   const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return std::nullopt;
   return pid;
@@ -98,7 +101,7 @@ WatchedRun watch_program(Display* display, const WatchPlan& plan) {
   }
 
   const auto started = Clock::now();
-  const std::optional<pid_t> pid = start_program(plan.program);
+  const std::optional<pid_t> pid = start_program(plan.program, plan.arguments);
   if (!pid) {
     run.error = "cannot start " + plan.program;
     return run;

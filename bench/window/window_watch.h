@@ -20,6 +20,7 @@ struct WindowPicture {
 
 struct WatchPlan {
   std::string program;
+  std::vector<std::string> arguments;
   // Stop watching as soon as the window shows this content; without it, watch until the window
   // has not changed for `quiet`.
   std::optional<std::uint64_t> target;
