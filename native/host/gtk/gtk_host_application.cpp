@@ -32,6 +32,9 @@ GtkHostApplication::GtkHostApplication(HostContext context, std::vector<Plugin> 
     : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
 
 void GtkHostApplication::run() {
+  // Nothing in the window draws with OpenGL (the web view renders in software), so GDK need not
+  // load the GL stack to choose its visuals. A value already set is kept.
+  g_setenv("GDK_GL", "disable", FALSE);
   // Command-line arguments are the program's to ignore, so GTK does not see them either.
   if (!gtk_init_check(nullptr, nullptr)) {
     platform::fatal_error(std::string(setup_failure) + display_failure());

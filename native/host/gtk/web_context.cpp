@@ -17,6 +17,8 @@ GObjectPtr<WebKitWebContext> make_web_context(const EngineFolders& folders,
                                       "base-cache-directory", folders.cache.c_str(), nullptr));
   GObjectPtr<WebKitWebContext> context =
       adopt_object(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  // One page that never navigates: no back-forward cache or large resource caches to keep.
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_application_scheme(context.get(), std::move(serve));
   return context;
 }
