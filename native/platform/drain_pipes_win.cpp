@@ -64,7 +64,7 @@ class PipeReader {
         const BOOL read =
             ::ReadFile(pipe_.get(), bytes_.data() + used, kReadChunk, &count, nullptr);
         bytes_.resize(used + count);
-        // A read of nothing is the child writing nothing; the pipe is still open.
+        // A read that succeeds, even with nothing (a write of nothing), leaves the pipe open.
         if (read) continue;
         const DWORD code = ::GetLastError();
         // A broken pipe is the pipe's end of data: every writer has closed its end.

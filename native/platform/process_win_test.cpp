@@ -32,10 +32,15 @@ ProcessLaunch child_launch(const std::string& name, std::vector<std::string> arg
   return launch;
 }
 
-DWORD handle_count() {
-  DWORD count = 0;
-  ::GetProcessHandleCount(::GetCurrentProcess(), &count);
-  return count;
+// The values of every handle this process holds open. GetProcessHandleCount would be simpler,
+// but Wine reports zero for it; asking about every possible value works on both.
+std::vector<std::uintptr_t> open_handle_values() {
+  std::vector<std::uintptr_t> values;
+  for (std::uintptr_t value = 4; value < 16384; value += 4) {
+    DWORD flags = 0;
+    if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) values.push_back(value);
+  }
+  return values;
 }
 
 // True once the process `id` has ended; waits up to five seconds for that.
@@ -65,11 +70,20 @@ std::size_t first_difference(const std::string& a, const std::string& b) {
 // pipes, the null device, the job, the process and thread handles and the readers' threads.
 class RunProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override { handles_before_ = handle_count(); }
-  void TearDown() override { EXPECT_EQ(handle_count(), handles_before_) << "a handle leaked"; }
+  // Handles that are opened once and kept for good are opened before any count: GoogleTest's
+  // per-thread trace list keeps one from its first use on.
+  static void SetUpTestSuite() { SCOPED_TRACE("opens the trace list"); }
+
+  void SetUp() override {
+    handles_before_ = open_handle_values();
+    ASSERT_FALSE(handles_before_.empty()) << "no handle found: the leak check would be blind";
+  }
+  void TearDown() override {
+    EXPECT_EQ(open_handle_values(), handles_before_) << "a handle leaked or was closed twice";
+  }
 
  private:
-  DWORD handles_before_ = 0;
+  std::vector<std::uintptr_t> handles_before_;
 };
 
 TEST_F(RunProcessTest, OutputStreamsAndExitCodeAreReportedAsWrittenNotJudged) {
