@@ -4,17 +4,20 @@ SHELL := /bin/bash
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 
 APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
                 libbenchmark-dev libicu-dev libbrotli-dev nlohmann-json3-dev iproute2 nodejs \
                 chromium fonts-wqy-microhei libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev \
-                libx11-dev libxdamage-dev pkg-config xvfb xauth x11-utils xdotool imagemagick xdg-utils
+                libx11-dev libxdamage-dev pkg-config xvfb xauth x11-utils xdotool imagemagick xdg-utils \
+                googletest g++-mingw-w64-x86-64-posix wine64 wine
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 
-.PHONY: all setup page build asan fuzz-build fuzz test page-test run install bench clean
+.PHONY: all setup page build asan fuzz-build fuzz test page-test run install bench clean \
+        windows windows-test
 
 all: build
 
@@ -72,6 +75,17 @@ test: build asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory page-test
 	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory windows-test
+
+# The query for Windows, cross-built with mingw-w64: its library, unit tests and orvexa-query.exe.
+windows: setup
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows tests under Wine, headless, in a Wine prefix of the build's own.
+windows-test: windows
+	tools/windows_test.sh $(WINDOWS_BUILD) -j $(JOBS)
 
 # The page's component tests, then the page in a real browser (Debian's chromium).
 page-test:
@@ -95,4 +109,4 @@ bench: build
 	  $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) dist

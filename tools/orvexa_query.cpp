@@ -16,12 +16,22 @@
 #include "query/parse_interface_report.h"
 #include "query/write_interface_list.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 using orvexa::platform::write_standard_output;
 
 std::string read_standard_input() {
+#ifdef _WIN32
+  // The C run-time reads text by default, turning CR LF into LF and stopping at a Ctrl-Z byte.
+  _setmode(_fileno(stdin), _O_BINARY);
+#else
   std::freopen(nullptr, "rb", stdin);
+#endif
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 

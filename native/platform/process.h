@@ -15,6 +15,11 @@ struct ProcessLaunch {
   std::vector<std::string> arguments;
   // The child and everything it started are ended when it has not finished by then.
   std::chrono::milliseconds time_limit{30000};
+#ifdef _WIN32
+  // The first word of the child's command line, where a Windows program reads its own name.
+  // Empty means `program`. The report tool is started as "cmd", not by its full path.
+  std::string command_name;
+#endif
 };
 
 // What a finished child left behind. The exit code is reported, not judged; a child ended by
