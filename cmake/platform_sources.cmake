@@ -1,0 +1,15 @@
+# The sources of the current folder that belong to the target platform: *_win.cpp on Windows,
+# *_posix.cpp elsewhere and also *_linux.cpp on Linux; tests (*_test.cpp) left out.
+function(orvexa_platform_sources out_var)
+  if(WIN32)
+    file(GLOB sources CONFIGURE_DEPENDS *_win.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS *_posix.cpp)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+      file(GLOB linux_sources CONFIGURE_DEPENDS *_linux.cpp)
+      list(APPEND sources ${linux_sources})
+    endif()
+  endif()
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
