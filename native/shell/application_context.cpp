@@ -1,5 +1,7 @@
 #include "shell/application_context.h"
 
+#include <utility>
+
 #include "shell/page_asset_table.h"
 #include "shell/permission_grant.h"
 #include "shell/serve_page_request.h"
@@ -21,7 +23,7 @@ host::SchemeResponse serve_from_table(std::string_view url) {
 }  // namespace
 
 Result<ApplicationContext, std::string> build_application_context() {
-  const host::WindowIcon icon = window_icon();
+  host::WindowIcon icon = window_icon();
   if (icon.rgba.size() != std::size_t{icon.width} * icon.height * 4 || icon.rgba.empty()) {
     return Result<ApplicationContext, std::string>::failure("the window icon is malformed");
   }
@@ -30,7 +32,7 @@ Result<ApplicationContext, std::string> build_application_context() {
   context.host.windows = {main_window_config()};
   context.host.serve_request = serve_from_table;
   context.host.permissions = application_permission_table();
-  context.host.default_icon = icon;
+  context.host.default_icon = std::move(icon);
   context.package = package_info();
   return Result<ApplicationContext, std::string>::success(std::move(context));
 }
