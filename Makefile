@@ -35,6 +35,7 @@ setup:
 	  fi; \
 	fi
 	@command -v npm >/dev/null || { echo "npm is missing: install Debian's npm package"; exit 1; }
+	tools/windows/fetch_sdks.sh $(WINDOWS_BUILD)
 	@for dir in tools page; do \
 	  if [ ! -f $$dir/node_modules/.package-lock.json ] || \
 	      [ $$dir/package-lock.json -nt $$dir/node_modules/.package-lock.json ]; then \
@@ -78,9 +79,9 @@ test: build asan
 	$(MAKE) --no-print-directory windows-test
 
 # The query for Windows, cross-built with mingw-w64: its library, unit tests and orvexa-query.exe.
-windows: setup
+windows: build
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DORVEXA_HOST_TOOLS_DIR=$(abspath $(BUILD))/bin
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The Windows tests under Wine, headless, in a Wine prefix of the build's own.

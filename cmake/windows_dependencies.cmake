@@ -26,3 +26,52 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 add_subdirectory(${ORVEXA_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/third_party/googletest
                  EXCLUDE_FROM_ALL SYSTEM)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${orvexa_compile_options}")
+
+# Fetched into the build tree by tools/windows/fetch_sdks.sh (make setup): the WebView2 SDK and
+# brotli's C sources.
+set(ORVEXA_WINDOWS_THIRD_PARTY_DIR ${CMAKE_BINARY_DIR}/third_party CACHE PATH
+    "Where tools/windows/fetch_sdks.sh put the WebView2 SDK and the brotli sources")
+set(third_party ${ORVEXA_WINDOWS_THIRD_PARTY_DIR})
+
+# brotli's decoder, for the embedded page files. Built from its own sources with its own
+# warnings: they are not ours to fix.
+set(brotli_source_dir ${third_party}/brotli/package/brotli/c)
+if(NOT EXISTS ${brotli_source_dir}/dec/decode.c)
+  message(FATAL_ERROR "brotli's sources are missing at ${brotli_source_dir}: "
+                      "run tools/windows/fetch_sdks.sh ${CMAKE_BINARY_DIR} (make setup does).")
+endif()
+enable_language(C)
+file(GLOB brotli_decoder_sources ${brotli_source_dir}/common/*.c ${brotli_source_dir}/dec/*.c)
+add_library(orvexa_brotli_decoder STATIC ${brotli_decoder_sources})
+set_target_properties(orvexa_brotli_decoder PROPERTIES COMPILE_OPTIONS "")
+target_include_directories(orvexa_brotli_decoder SYSTEM PUBLIC ${brotli_source_dir}/include)
+
+# The WebView2 SDK: its header, and the x64 loader that goes beside the program. Debian's
+# mingw-w64 names the header that WebView2.h includes as EventToken.h in lower case; a one-line
+# header in the build tree forwards to it.
+file(READ ${third_party}/webview2/version.txt ORVEXA_WEBVIEW2_VERSION)
+string(STRIP "${ORVEXA_WEBVIEW2_VERSION}" ORVEXA_WEBVIEW2_VERSION)
+set(webview2_native_dir
+    ${third_party}/webview2/packages/microsoft.web.webview2/${ORVEXA_WEBVIEW2_VERSION}/build/native)
+if(NOT EXISTS ${webview2_native_dir}/include/WebView2.h)
+  message(FATAL_ERROR "The WebView2 SDK is missing at ${webview2_native_dir}: "
+                      "run tools/windows/fetch_sdks.sh ${CMAKE_BINARY_DIR} (make setup does).")
+endif()
+set(webview2_forward_dir ${CMAKE_BINARY_DIR}/generated/webview2_forward)
+file(CONFIGURE OUTPUT ${webview2_forward_dir}/EventToken.h CONTENT "#include <eventtoken.h>\n")
+add_library(orvexa_webview2_sdk INTERFACE)
+target_include_directories(orvexa_webview2_sdk SYSTEM INTERFACE ${webview2_forward_dir}
+                                                                ${webview2_native_dir}/include)
+set(ORVEXA_WEBVIEW2_LOADER_DLL ${webview2_native_dir}/x64/WebView2Loader.dll)
+file(COPY ${ORVEXA_WEBVIEW2_LOADER_DLL} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+
+# The build-time generators (page packer, icon decoder) run on this machine, so they come from
+# the Linux build.
+set(ORVEXA_HOST_TOOLS_DIR ${PROJECT_SOURCE_DIR}/build/bin CACHE PATH
+    "The Linux build's bin folder with orvexa-pack-page-assets and orvexa-decode-window-icon")
+foreach(tool orvexa-pack-page-assets orvexa-decode-window-icon)
+  if(NOT EXISTS ${ORVEXA_HOST_TOOLS_DIR}/${tool})
+    message(FATAL_ERROR "${ORVEXA_HOST_TOOLS_DIR}/${tool} is missing: build the Linux program "
+                        "first (make build), or point ORVEXA_HOST_TOOLS_DIR at its bin folder.")
+  endif()
+endforeach()

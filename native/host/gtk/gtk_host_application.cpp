@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/gtk/gtk_host.h"
+#include "host/host_backend.h"
 #include "platform/fatal_error.h"
 
 namespace orvexa::host::gtk {
@@ -53,3 +54,14 @@ void GtkHostApplication::run() {
 }
 
 }  // namespace orvexa::host::gtk
+
+namespace orvexa::host {
+
+std::unique_ptr<HostApplication> make_host_application(HostContext context,
+                                                       std::vector<Plugin> plugins,
+                                                       ApplicationCommandHandler handler) {
+  return std::make_unique<gtk::GtkHostApplication>(std::move(context), std::move(plugins),
+                                                   std::move(handler));
+}
+
+}  // namespace orvexa::host

@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "host/gtk/gtk_host_application.h"
 #include "host/host_app.h"
+#include "host/host_backend.h"
 
 namespace orvexa::host {
 
@@ -25,8 +25,8 @@ Result<std::unique_ptr<HostApplication>, std::string> HostBuilder::build(HostCon
       }
     }
   }
-  return BuildResult::success(std::make_unique<gtk::GtkHostApplication>(
-      std::move(context), std::move(plugins_), std::move(handler_)));
+  return BuildResult::success(
+      make_host_application(std::move(context), std::move(plugins_), std::move(handler_)));
 }
 
 }  // namespace orvexa::host

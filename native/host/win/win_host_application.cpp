@@ -1,0 +1,135 @@
+#include "host/win/win_host_application.h"
+
+#include <objbase.h>
+
+#include <memory>
+
+#include "host/application_origin.h"
+#include "host/builtin_command_groups.h"
+#include "host/command_router.h"
+#include "host/host_backend.h"
+#include "host/win/bridge_secret.h"
+#include "host/win/main_window.h"
+#include "host/win/webview_host.h"
+#include "host/win/webview_settings.h"
+#include "host/win/win_window_state.h"
+#include "platform/fatal_error.h"
+#include "platform/wide_text_win.h"
+
+namespace orvexa::host::win {
+
+namespace {
+
+constexpr std::string_view setup_failure = "Failed to setup app: ";
+
+// Developer tools are there in a debug build only.
+#ifdef NDEBUG
+constexpr bool developer_tools = false;
+#else
+constexpr bool developer_tools = true;
+#endif
+
+[[noreturn]] void setup_failed(const std::string& why) {
+  platform::fatal_error(std::string(setup_failure) + why);
+}
+
+template <class T>
+T must(Result<T, std::string> result) {
+  if (!result) setup_failed(result.error());
+  return std::move(result).value();
+}
+
+std::wstring wide_or_fail(const std::string& text) {
+  auto wide = platform::to_wide(text);
+  if (!wide) setup_failed("\"" + text + "\" is not valid UTF-8");
+  return std::move(wide).value();
+}
+
+// The start page's address on the application origin.
+std::string start_address(const std::string& page) {
+  std::string address(application_origin);
+  if (page.empty() || page.front() != '/') address += '/';
+  return address + page;
+}
+
+// One open window with the web view in it.
+struct OpenWindow {
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<WebViewHost> webview;
+};
+
+}  // namespace
+
+WinHostApplication::WinHostApplication(HostContext context, std::vector<Plugin> plugins,
+                                       ApplicationCommandHandler handler)
+    : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
+
+void WinHostApplication::run() {
+  set_process_dpi_awareness();
+  // The web view's objects live in this thread's single-threaded apartment.
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+    setup_failed("cannot initialise COM on the main thread");
+  }
+  const std::string secret = must(make_bridge_secret()).hex;
+  const auto create_environment = must(load_webview2_loader());
+  const auto data_folder = engine_data_folder(context_.identity.identifier);
+  if (!data_folder) setup_failed("cannot find the user's local application-data folder");
+
+  auto window_state = std::make_shared<WinWindowState>();
+  PluginHandlers handlers = builtin_command_groups(context_.identity, window_state);
+  std::vector<std::wstring> page_scripts;
+  for (Plugin& plugin : plugins_) {
+    if (handlers.contains(plugin.name)) {
+      setup_failed("the plug-in name \"" + plugin.name + "\" is already in use");
+    }
+    if (!plugin.page_script.empty()) page_scripts.push_back(wide_or_fail(plugin.page_script));
+    handlers.emplace(std::move(plugin.name), std::move(plugin.handle));
+  }
+  auto dispatch = [this, &handlers](const HostCall& call, CallResponder& responder) {
+    route_call(call, context_.permissions, handlers, handler_, responder);
+  };
+
+  std::vector<OpenWindow> windows;
+  windows.reserve(context_.windows.size());
+  for (const WindowConfig& config : context_.windows) {
+    OpenWindow& open = windows.emplace_back();
+    auto resized = [&open, &window_state, &config](const RECT& content) {
+      if (open.webview) open.webview->set_bounds(content);
+      if (open.window) {
+        window_state->set(config.label, {open.window->handle(), config.closable,
+                                         open.webview ? open.webview->bounds() : content});
+      }
+    };
+    open.window = must(MainWindow::create(config, context_.default_icon, {resized}));
+    WebViewSetup setup{.data_folder = *data_folder,
+                       .start_url = wide_or_fail(start_address(config.start_page)),
+                       .page_scripts = page_scripts,
+                       .serve_request = context_.serve_request,
+                       .bridge = {.secret = secret,
+                                  .window_label = config.label,
+                                  .webview_label = config.label,
+                                  .dispatch = dispatch},
+                       .developer_tools = developer_tools};
+    open.webview = std::make_unique<WebViewHost>(open.window->handle(), std::move(setup),
+                                                 create_environment, setup_failed);
+    resized(open.window->content_bounds());
+    open.window->show();
+    open.webview->start();
+  }
+  const int status = run_message_loop();
+  // Closing the last window ends the program; nothing of the program's own runs after it.
+  ExitProcess(static_cast<UINT>(status));
+}
+
+}  // namespace orvexa::host::win
+
+namespace orvexa::host {
+
+std::unique_ptr<HostApplication> make_host_application(HostContext context,
+                                                       std::vector<Plugin> plugins,
+                                                       ApplicationCommandHandler handler) {
+  return std::make_unique<win::WinHostApplication>(std::move(context), std::move(plugins),
+                                                   std::move(handler));
+}
+
+}  // namespace orvexa::host
