@@ -4,15 +4,20 @@
 # that started them and keep whatever output pipe it had: under ctest that stalls every test or
 # hangs it. So the server is started first, kept running, and given a first program with all
 # three standard streams away from any pipe; ctest runs after that, and the server ends last.
+# The window tests need a display: everything runs inside a virtual display of its own.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
+if [ -z "${ORVEXA_WINE_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" env ORVEXA_WINE_DISPLAY=wanted "$0" "$build" "$@"
+fi
+export ORVEXA_WINE_DISPLAY=$DISPLAY
 
 export WINEPREFIX=$build/wine-prefix
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=-all
 export LANG=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 
 started=$(date +%s%N)
 mkdir -p "$WINEPREFIX"
