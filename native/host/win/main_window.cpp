@@ -2,6 +2,8 @@
 
 #include <shellscalingapi.h>
 
+#include <utility>
+
 #include "platform/system_message.h"
 #include "platform/wide_text_win.h"
 
@@ -10,6 +12,7 @@ namespace orvexa::host::win {
 namespace {
 
 constexpr wchar_t window_class_name[] = L"OrvexaMainWindow";
+constexpr UINT run_posted_tasks = WM_APP + 1;
 
 using WindowResult = Result<std::unique_ptr<MainWindow>, std::string>;
 
@@ -121,6 +124,11 @@ RECT MainWindow::content_bounds() const {
   return bounds;
 }
 
+void MainWindow::post(std::function<void()> task) {
+  posted_.push_back(std::move(task));
+  if (posted_.size() == 1) PostMessageW(window_, run_posted_tasks, 0, 0);
+}
+
 LRESULT CALLBACK MainWindow::procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* window = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
@@ -149,6 +157,11 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
         events_.content_resized(content_bounds());
       }
       return 0;
+    case run_posted_tasks: {
+      auto tasks = std::exchange(posted_, {});
+      for (auto& task : tasks) task();
+      return 0;
+    }
     case WM_CLOSE:
       if (!config_.closable) return 0;
       break;

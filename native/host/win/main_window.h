@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 #include "host/host_app.h"
@@ -39,6 +40,9 @@ class MainWindow {
   void show();
   // The content area's bounds in physical pixels.
   RECT content_bounds() const;
+  // Runs `task` on the window's thread once the current message has been handled: for work that
+  // must not run inside a callback of the object it replaces.
+  void post(std::function<void()> task);
 
  private:
   MainWindow(WindowConfig config, MainWindowEvents events)
@@ -51,6 +55,7 @@ class MainWindow {
   WindowStyles styles_;
   UniqueIcon icon_;
   HWND window_ = nullptr;
+  std::vector<std::function<void()>> posted_;
 };
 
 // Makes the process per-monitor DPI aware (the best mode the system has), before any window.

@@ -144,8 +144,10 @@ HRESULT WebViewHost::configure(ICoreWebView2* view) {
   view->add_ProcessFailed(
       ProcessFailed::make(IID_ICoreWebView2ProcessFailedEventHandler,
                           [this](ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* failure) {
-                            return handle_process_failure(sender, failure, recoveries_,
-                                                          [this] { recreate(); });
+                            // The old web view is let go after its own callback has returned.
+                            return handle_process_failure(sender, failure, recoveries_, [this] {
+                              if (setup_.post) setup_.post([this] { recreate(); });
+                            });
                           }).get(),
       &token);
   return S_OK;

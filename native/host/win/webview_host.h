@@ -23,6 +23,8 @@ struct WebViewSetup {
   SchemeRequestHandler serve_request;
   WebMessageBridge bridge;
   bool developer_tools = false;
+  // Runs a task on the window's thread after the current callback (MainWindow::post).
+  std::function<void(std::function<void()>)> post;
 };
 
 // The web view filling a window's content area. Creation is asynchronous: start() asks the

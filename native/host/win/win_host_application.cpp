@@ -109,7 +109,10 @@ void WinHostApplication::run() {
                                   .window_label = config.label,
                                   .webview_label = config.label,
                                   .dispatch = dispatch},
-                       .developer_tools = developer_tools};
+                       .developer_tools = developer_tools,
+                       .post = [&open](std::function<void()> task) {
+                         if (open.window) open.window->post(std::move(task));
+                       }};
     open.webview = std::make_unique<WebViewHost>(open.window->handle(), std::move(setup),
                                                  create_environment, setup_failed);
     resized(open.window->content_bounds());
