@@ -4,7 +4,7 @@
 
 #include "host/call_arguments.h"
 #include "host/command_answer.h"
-#include "host/posix_path_text.h"
+#include "host/path_text.h"
 
 namespace orvexa::host {
 
@@ -30,7 +30,7 @@ PathAnswer resolve_directory(const nlohmann::json& arguments, const PathEnvironm
     return PathAnswer::failure({"unknown or unavailable directory kind " + kind.value()});
   }
   if (!below.value() || below.value()->empty()) return text_answer(*folder);
-  return text_answer(path_join({*folder, *below.value()}));
+  return text_answer(native_path::join({*folder, *below.value()}));
 }
 
 bool is_path_command(std::string_view command) {
@@ -48,8 +48,8 @@ PathAnswer answer_path_command(std::string_view command, const nlohmann::json& a
     auto parts = string_list_argument(arguments, "paths");
     if (!parts) return failed(parts);
     return text_answer(command == "join"
-                           ? path_join(parts.value())
-                           : path_resolve(parts.value(), environment.current_directory));
+                           ? native_path::join(parts.value())
+                           : native_path::resolve(parts.value(), environment.current_directory));
   }
   if (command == "resolve_directory") return resolve_directory(arguments, environment, identifier);
   auto path = string_argument(arguments, "path");
@@ -57,12 +57,12 @@ PathAnswer answer_path_command(std::string_view command, const nlohmann::json& a
   if (command == "basename") {
     auto suffix = optional_string_argument(arguments, "ext");
     if (!suffix) return failed(suffix);
-    return text_answer(path_basename(path.value(), suffix.value().value_or("")));
+    return text_answer(native_path::basename(path.value(), suffix.value().value_or("")));
   }
-  if (command == "dirname") return text_answer(path_dirname(path.value()));
-  if (command == "extname") return text_answer(path_extname(path.value()));
-  if (command == "normalize") return text_answer(path_normalize(path.value()));
-  return PathAnswer::success(path_is_absolute(path.value()));
+  if (command == "dirname") return text_answer(native_path::dirname(path.value()));
+  if (command == "extname") return text_answer(native_path::extname(path.value()));
+  if (command == "normalize") return text_answer(native_path::normalize(path.value()));
+  return PathAnswer::success(native_path::is_absolute(path.value()));
 }
 
 }  // namespace

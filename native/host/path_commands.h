@@ -7,7 +7,7 @@
 
 namespace orvexa::host {
 
-// The built-in "path" group over POSIX path texts. Arguments and answers:
+// The built-in "path" group over the system's path texts (see path_text.h). Arguments and answers:
 //   basename {path, ext?}   dirname {path}   extname {path}   normalize {path}  -> string
 //   is_absolute {path}                                                          -> bool
 //   join {paths: [..]}   resolve {paths: [..]}                                  -> string

@@ -55,6 +55,7 @@ PathEnvironment current_path_environment() {
   environment.home = home_folder();
   environment.config_home = base_folder("XDG_CONFIG_HOME", environment.home, ".config");
   environment.data_home = base_folder("XDG_DATA_HOME", environment.home, ".local/share");
+  environment.local_data_home = environment.data_home;
   environment.cache_home = base_folder("XDG_CACHE_HOME", environment.home, ".cache");
   environment.temp = absolute_variable("TMPDIR");
   if (environment.temp.empty()) environment.temp = "/tmp";

@@ -1,6 +1,6 @@
 #include "host/posix_path_text.h"
 
-namespace orvexa::host {
+namespace orvexa::host::posix_path {
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string fold_components(std::string_view path, bool absolute) {
 
 }  // namespace
 
-std::string path_basename(std::string_view path, std::string_view suffix) {
+std::string basename(std::string_view path, std::string_view suffix) {
   path = without_trailing_slashes(path);
   if (path == "/") return "";
   std::string_view name = path.substr(path.rfind('/') + 1);
@@ -48,7 +48,7 @@ std::string path_basename(std::string_view path, std::string_view suffix) {
   return std::string(name);
 }
 
-std::string path_dirname(std::string_view path) {
+std::string dirname(std::string_view path) {
   path = without_trailing_slashes(path);
   const std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return ".";
@@ -57,45 +57,44 @@ std::string path_dirname(std::string_view path) {
   return std::string(parent);
 }
 
-std::string path_extname(std::string_view path) {
-  const std::string name = path_basename(path);
+std::string extname(std::string_view path) {
+  const std::string name = basename(path);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0 || name == "..") return "";
   return name.substr(dot);
 }
 
-bool path_is_absolute(std::string_view path) { return path.starts_with('/'); }
+bool is_absolute(std::string_view path) { return path.starts_with('/'); }
 
-std::string path_normalize(std::string_view path) {
+std::string normalize(std::string_view path) {
   if (path.empty()) return ".";
-  const bool absolute = path_is_absolute(path);
+  const bool absolute = is_absolute(path);
   std::string folded = fold_components(path, absolute);
   if (folded.empty() && !absolute) folded = ".";
   if (!folded.empty() && path.back() == '/') folded += '/';
   return absolute ? "/" + folded : folded;
 }
 
-std::string path_join(const std::vector<std::string>& parts) {
+std::string join(const std::vector<std::string>& parts) {
   std::string joined;
   for (const std::string& part : parts) {
     if (part.empty()) continue;
     if (!joined.empty()) joined += '/';
     joined += part;
   }
-  return path_normalize(joined);
+  return normalize(joined);
 }
 
-std::string path_resolve(const std::vector<std::string>& parts,
-                         std::string_view current_directory) {
+std::string resolve(const std::vector<std::string>& parts, std::string_view current_directory) {
   std::string combined;
   bool absolute = false;
   for (auto part = parts.rbegin(); part != parts.rend() && !absolute; ++part) {
     if (part->empty()) continue;
     combined = *part + "/" + combined;
-    absolute = path_is_absolute(*part);
+    absolute = is_absolute(*part);
   }
   if (!absolute) combined = std::string(current_directory) + "/" + combined;
   return "/" + fold_components(combined, true);
 }
 
-}  // namespace orvexa::host
+}  // namespace orvexa::host::posix_path
