@@ -5,12 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "host/application_origin.h"
 #include "host/wildcard_match.h"
 
 namespace orvexa::host {
 namespace {
 
-constexpr const char* kOwnPage = "orvexa://localhost/index.html";
+const std::string kOrigin(application_origin);
+const std::string kScheme(application_scheme);
+const std::string kHost(application_host);
+const std::string kOwnPage = kOrigin + "/index.html";
+
+std::string upper_ascii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
 
 CommandGrant local_grant(std::vector<std::string> windows, std::vector<std::string> webviews = {}) {
   CommandGrant grant;
@@ -47,20 +58,20 @@ TEST(AccessGate, DecidesByOriginExactKeyLabelsAndDenials) {
   const std::string title = "plugin:window|title";
   const std::vector<GateCase> cases = {
       {"own page, granted window", title, kOwnPage, "main", "main", true},
-      {"bare origin", title, "orvexa://localhost", "main", "main", true},
-      {"origin with query", title, "orvexa://localhost?x=1", "main", "main", true},
-      {"origin with fragment", title, "orvexa://localhost#top", "main", "main", true},
-      {"host that extends the own host", title, "orvexa://localhost.example.com/", "main", "main",
-       false},
-      {"user part before the host", title, "orvexa://localhost@example.com/", "main", "main",
-       false},
-      {"port after the host", title, "orvexa://localhost:8080/index.html", "main", "main", false},
-      {"own origin only inside the path", title, "https://example.com/orvexa://localhost/", "main",
+      {"bare origin", title, kOrigin, "main", "main", true},
+      {"origin with query", title, kOrigin + "?x=1", "main", "main", true},
+      {"origin with fragment", title, kOrigin + "#top", "main", "main", true},
+      {"host that extends the own host", title, kOrigin + ".example.com/", "main", "main", false},
+      {"user part before the host", title, kOrigin + "@example.com/", "main", "main", false},
+      {"port after the host", title, kOrigin + ":8080/index.html", "main", "main", false},
+      {"own origin only inside the path", title, "https://example.com/" + kOrigin + "/", "main",
        "main", false},
-      {"same host, other scheme", title, "https://localhost/index.html", "main", "main", false},
-      {"scheme in capitals", title, "ORVEXA://localhost/index.html", "main", "main", false},
-      {"host in capitals", title, "orvexa://LOCALHOST/index.html", "main", "main", false},
-      {"no authority", title, "orvexa:localhost/index.html", "main", "main", false},
+      {"same host, other scheme", title, "https://" + kHost + "/index.html", "main", "main", false},
+      {"scheme in capitals", title, upper_ascii(kScheme) + "://" + kHost + "/index.html", "main",
+       "main", false},
+      {"host in capitals", title, kScheme + "://" + upper_ascii(kHost) + "/index.html", "main",
+       "main", false},
+      {"no authority", title, kScheme + ":" + kHost + "/index.html", "main", "main", false},
       {"blank page", title, "about:blank", "main", "main", false},
       {"no page URL", title, "", "main", "main", false},
       {"other window label", title, kOwnPage, "settings", "settings", false},

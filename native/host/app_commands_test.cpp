@@ -7,11 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "host/application_origin.h"
 #include "host/host_version.h"
 #include "host/recording_responder.h"
 
 namespace orvexa::host {
 namespace {
+
+const std::string kOwnPage = std::string(application_origin) + "/";
 
 TEST(AppCommands, AnswerFromTheIdentityAndTheHostsVersion) {
   const PluginCommandHandler handle = app_commands({"Orvexa", "0.1.1", "com.orvexa.app"});
@@ -25,7 +28,7 @@ TEST(AppCommands, AnswerFromTheIdentityAndTheHostsVersion) {
   };
   for (const auto& [command, value] : answers) {
     RecordingResponder responder;
-    const HostCall call{"plugin:app|" + command, "{}", "orvexa://localhost/", "main", "main"};
+    const HostCall call{"plugin:app|" + command, "{}", kOwnPage, "main", "main"};
     ASSERT_TRUE(handle(command, call, {}, {}, responder)) << command;
     ASSERT_EQ(responder.answers.size(), 1u);
     EXPECT_TRUE(responder.answers[0].resolved);
@@ -33,8 +36,7 @@ TEST(AppCommands, AnswerFromTheIdentityAndTheHostsVersion) {
   }
   for (const char* command : {"register_listener", "remove_listener", "app_hide", "Name"}) {
     RecordingResponder responder;
-    const HostCall call{std::string("plugin:app|") + command, "{}", "orvexa://localhost/", "main",
-                        "main"};
+    const HostCall call{std::string("plugin:app|") + command, "{}", kOwnPage, "main", "main"};
     EXPECT_FALSE(handle(command, call, {}, {}, responder)) << command;
     EXPECT_TRUE(responder.answers.empty());
   }

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "host/application_origin.h"
 #include "host/recording_responder.h"
 
 namespace orvexa::host {
 namespace {
 
-constexpr const char* kOwnPage = "orvexa://localhost/index.html";
+const std::string kOwnPage = std::string(application_origin) + "/index.html";
 
 // What reached the handlers during one call.
 struct Reached {

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "host/application_origin.h"
 #include "host/opener_page_script.h"
 #include "host/recording_responder.h"
 
 namespace orvexa::host {
 namespace {
+
+const std::string kOwnPage = std::string(application_origin) + "/";
 
 // Records what reaches the system; fails when told to.
 class FakeOpener final : public SystemOpener {
@@ -89,8 +92,7 @@ TEST(OpenerPlugin, OpensOnlyAddressesInTheUrlScope) {
     auto opener = std::make_shared<FakeOpener>();
     const Plugin plugin = opener_plugin(opener);
     RecordingResponder responder;
-    const HostCall call{"plugin:opener|" + c.command, c.arguments, "orvexa://localhost/", "main",
-                        "main"};
+    const HostCall call{"plugin:opener|" + c.command, c.arguments, kOwnPage, "main", "main"};
     ASSERT_TRUE(plugin.handle(c.command, call, {}, table, responder));
     ASSERT_EQ(responder.answers.size(), 1u);
     EXPECT_EQ(responder.answers[0].resolved, c.resolved);
@@ -109,8 +111,8 @@ TEST(OpenerPlugin, PassesOnTheSystemsFailureAndDeclinesOtherCommands) {
 
   const PermissionTable table = table_with_scope({"https://*"}, {});
   RecordingResponder responder;
-  const HostCall call{"plugin:opener|open_url", R"({"url":"https://example.com/"})",
-                      "orvexa://localhost/", "main", "main"};
+  const HostCall call{"plugin:opener|open_url", R"({"url":"https://example.com/"})", kOwnPage,
+                      "main", "main"};
   ASSERT_TRUE(plugin.handle("open_url", call, {}, table, responder));
   ASSERT_EQ(responder.answers.size(), 1u);
   EXPECT_FALSE(responder.answers[0].resolved);

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "host/application_origin.h"
 #include "host/recording_responder.h"
 #include "host/webview_commands.h"
 
 namespace orvexa::host {
 namespace {
+
+const std::string kOwnPage = std::string(application_origin) + "/";
 
 // Two windows on two monitors side by side; the second monitor is the primary one.
 class FakeWindowState final : public WindowState {
@@ -67,8 +70,7 @@ void expect_answers(const PluginCommandHandler& handle, const std::string& group
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(c.command + " " + c.arguments);
     RecordingResponder responder;
-    const HostCall call{"plugin:" + group + "|" + c.command, c.arguments,
-                        "orvexa://localhost/index.html", "main", "main"};
+    const HostCall call{"plugin:" + group + "|" + c.command, c.arguments, kOwnPage, "main", "main"};
     ASSERT_TRUE(handle(c.command, call, {}, {}, responder));
     ASSERT_EQ(responder.answers.size(), 1u);
     EXPECT_EQ(responder.answers[0].resolved, c.resolved);
@@ -124,8 +126,7 @@ TEST(WindowCommands, DeclineCommandsThatChangeWindowsOrAreNotOffered) {
   for (const char* command : {"internal_toggle_maximize", "close", "set_size", "start_dragging",
                               "is_closable_maybe", ""}) {
     RecordingResponder responder;
-    const HostCall call{std::string("plugin:window|") + command, "{}", "orvexa://localhost/",
-                        "main", "main"};
+    const HostCall call{std::string("plugin:window|") + command, "{}", kOwnPage, "main", "main"};
     EXPECT_FALSE(handle(command, call, {}, {}, responder)) << command;
     EXPECT_TRUE(responder.answers.empty());
   }
@@ -146,8 +147,7 @@ TEST(WebviewCommands, AnswerTheCallingWebviewOrANamedOne) {
                       "Command webview_size: webview gone not found"},
                  });
   RecordingResponder responder;
-  const HostCall call{"plugin:webview|internal_toggle_devtools", "{}", "orvexa://localhost/",
-                      "main", "main"};
+  const HostCall call{"plugin:webview|internal_toggle_devtools", "{}", kOwnPage, "main", "main"};
   EXPECT_FALSE(handle("internal_toggle_devtools", call, {}, {}, responder));
   EXPECT_TRUE(responder.answers.empty());
 }
