@@ -108,18 +108,24 @@ TEST_F(MainWindowTest, CarriesTheProgramIconAtItsFullSize) {
 }
 
 TEST_F(MainWindowTest, DpiChangeKeepsTheLogicalContentSize) {
+  // The message alone does not move the window to another monitor, so the frame keeps the
+  // window's own DPI: the check is that the window takes the system's suggested place and the
+  // outer size that holds 500 x 650 logical pixels at the new DPI.
+  const LONG_PTR style = GetWindowLongPtrW(window_->handle(), GWL_STYLE);
+  const LONG_PTR extended = GetWindowLongPtrW(window_->handle(), GWL_EXSTYLE);
   for (const UINT new_dpi : {144u, 120u, 96u}) {
-    RECT suggested{100, 80, 100 + 10, 80 + 10};  // where the system would put it; size is ours
+    RECT suggested{100, 80, 100 + 10, 80 + 10};
     SendMessageW(window_->handle(), WM_DPICHANGED, MAKEWPARAM(new_dpi, new_dpi),
                  reinterpret_cast<LPARAM>(&suggested));
+    RECT expected{0, 0, std::lround(500.0 * new_dpi / 96), std::lround(650.0 * new_dpi / 96)};
+    AdjustWindowRectExForDpi(&expected, static_cast<DWORD>(style), FALSE,
+                             static_cast<DWORD>(extended), new_dpi);
     RECT outer{};
     GetWindowRect(window_->handle(), &outer);
-    EXPECT_EQ(outer.left, 100);
-    EXPECT_EQ(outer.top, 80);
-    RECT client{};
-    GetClientRect(window_->handle(), &client);
-    EXPECT_EQ(client.right, std::lround(500.0 * new_dpi / 96)) << new_dpi;
-    EXPECT_EQ(client.bottom, std::lround(650.0 * new_dpi / 96)) << new_dpi;
+    EXPECT_EQ(outer.left, 100) << new_dpi;
+    EXPECT_EQ(outer.top, 80) << new_dpi;
+    EXPECT_EQ(outer.right - outer.left, expected.right - expected.left) << new_dpi;
+    EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top) << new_dpi;
   }
 }
 
