@@ -29,13 +29,16 @@ constexpr bool developer_tools = false;
 constexpr bool developer_tools = true;
 #endif
 
-[[noreturn]] void setup_failed(const std::string& why) {
-  platform::fatal_error(std::string(setup_failure) + why);
+// The report names the caller's place, as the fatal report always does.
+[[noreturn]] void setup_failed(const std::string& why, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE()) {
+  platform::fatal_error(std::string(setup_failure) + why, file, line);
 }
 
 template <class T>
-T must(Result<T, std::string> result) {
-  if (!result) setup_failed(result.error());
+T must(Result<T, std::string> result, const char* file = __builtin_FILE(),
+       int line = __builtin_LINE()) {
+  if (!result) setup_failed(result.error(), file, line);
   return std::move(result).value();
 }
 
@@ -113,8 +116,9 @@ void WinHostApplication::run() {
                        .post = [&open](std::function<void()> task) {
                          if (open.window) open.window->post(std::move(task));
                        }};
-    open.webview = std::make_unique<WebViewHost>(open.window->handle(), std::move(setup),
-                                                 create_environment, setup_failed);
+    open.webview = std::make_unique<WebViewHost>(
+        open.window->handle(), std::move(setup), create_environment,
+        [](const std::string& why) { setup_failed(why); });
     resized(open.window->content_bounds());
     open.window->show();
     open.webview->start();
