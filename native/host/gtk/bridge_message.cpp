@@ -1,5 +1,6 @@
 #include "host/gtk/bridge_message.h"
 
+#include "host/bridge_secret_text.h"
 #include "host/command_router.h"
 #include "host/gtk/gtk_object.h"
 
@@ -15,17 +16,6 @@ MessageResult refuse(std::string_view why) {
 
 bool is_plain_object(JSCValue* value) {
   return jsc_value_is_object(value) && !jsc_value_is_array(value) && !jsc_value_is_function(value);
-}
-
-// Compares without stopping at the first difference, so the time taken tells nothing about
-// how much of a guess was right.
-bool same_secret(std::string_view given, std::string_view expected) {
-  if (given.size() != expected.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-  }
-  return difference == 0;
 }
 
 // A string property's text, or nothing when the property is missing or not a string.

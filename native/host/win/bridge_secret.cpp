@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "host/bridge_secret_text.h"
+
 namespace orvexa::host::win {
 
 Result<BridgeSecret, std::string> make_bridge_secret() {
@@ -17,14 +19,7 @@ Result<BridgeSecret, std::string> make_bridge_secret() {
     return Result<BridgeSecret, std::string>::failure(
         "cannot read random bytes for the command bridge (status " + std::to_string(status) + ")");
   }
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string secret;
-  secret.reserve(bytes.size() * 2);
-  for (const unsigned char byte : bytes) {
-    secret.push_back(digits[byte >> 4]);
-    secret.push_back(digits[byte & 0x0f]);
-  }
-  return Result<BridgeSecret, std::string>::success(BridgeSecret{std::move(secret)});
+  return Result<BridgeSecret, std::string>::success(BridgeSecret{secret_hex(bytes)});
 }
 
 }  // namespace orvexa::host::win

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/application_origin.h"
+#include "host/bridge_secret_text.h"
 #include "host/command_router.h"
 #include "host/json_text.h"
 #include "host/url_origin.h"
@@ -14,17 +15,6 @@ namespace orvexa::host::win {
 namespace {
 
 using nlohmann::json;
-
-// Compares without stopping at the first difference, so the time taken tells nothing about
-// how much of a guess was right.
-bool same_secret(std::string_view given, std::string_view expected) {
-  if (given.size() != expected.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-  }
-  return difference == 0;
-}
 
 std::string malformed(std::string_view why) {
   return json_string("Malformed command bridge message: " + std::string(why));
