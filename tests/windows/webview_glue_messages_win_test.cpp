@@ -214,6 +214,17 @@ TEST_F(WebMessageTest, RefusedCallFromTheOwnPageReachesNoHandlerAndGetsAnErrorWi
   }
 }
 
+// JSON allows a lone UTF-16 surrogate as an escape, and a page string can hold one (a text cut
+// in the middle of an emoji); the call still has an id and must be answered.
+TEST_F(WebMessageTest, CallWithALoneSurrogateInItsArgumentsIsStillAnswered) {
+  const std::string message =
+      R"({"secret":")" + std::string(secret) +
+      R"(","id":12,"command":"get_network_interfaces","args":{"name":"a\ud83d"}})";
+  const std::vector<json> posted = send(own_page, message);
+  ASSERT_EQ(posted.size(), 1u) << "the call was left without an answer";
+  EXPECT_EQ(posted[0].value("id", json()), 12) << posted[0].dump();
+}
+
 TEST_F(WebMessageTest, MessageWithoutACallIdFromTheOwnPageIsDroppedUnanswered) {
   json no_id = call_message(1, "get_network_interfaces", json::object());
   no_id.erase("id");
