@@ -21,7 +21,8 @@ unset WAYLAND_DISPLAY
 
 started=$(date +%s%N)
 mkdir -p "$WINEPREFIX"
-wineserver -p
+# A server already running for this prefix (a developer's) is used as it is.
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # The first start creates the prefix when it is missing (some seconds).
 wine cmd /c exit </dev/null >/dev/null 2>&1

@@ -41,8 +41,13 @@ class ComCallback final : public Interface {
     if (left == 0) delete this;
     return left;
   }
+  // No exception crosses into the engine that called.
   HRESULT STDMETHODCALLTYPE Invoke(Arguments... arguments) override {
-    return function_ ? function_(arguments...) : S_OK;
+    try {
+      return function_ ? function_(arguments...) : S_OK;
+    } catch (...) {
+      return E_FAIL;
+    }
   }
 
  private:

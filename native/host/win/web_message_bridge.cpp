@@ -1,5 +1,6 @@
 #include "host/win/web_message_bridge.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -15,6 +16,46 @@ namespace orvexa::host::win {
 namespace {
 
 using nlohmann::json;
+
+bool is_hex_quad(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return false;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+unsigned quad_value(std::string_view text, std::size_t at) {
+  return static_cast<unsigned>(std::stoul(std::string(text.substr(at, 4)), nullptr, 16));
+}
+
+// The page's JSON writer escapes a string cut inside a surrogate pair as a lone "\udXXX",
+// which is valid JSON but no Unicode text; the parser refuses it. Each lone one becomes
+// U+FFFD, as the page would show it. Backslashes stand only inside strings in JSON, so the
+// escapes can be found without tracking where strings begin.
+std::string with_lone_surrogates_replaced(std::string text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '\\') continue;
+    if (text[i + 1] != 'u' || !is_hex_quad(text, i + 2)) {
+      ++i;  // a two-character escape
+      continue;
+    }
+    const unsigned unit = quad_value(text, i + 2);
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high && i + 11 < text.size() && text.compare(i + 6, 2, "\\u") == 0 &&
+        is_hex_quad(text, i + 8)) {
+      const unsigned next = quad_value(text, i + 8);
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        i += 11;  // a whole pair
+        continue;
+      }
+    }
+    if (high || low) text.replace(i + 2, 4, "fffd");
+    i += 5;
+  }
+  return text;
+}
 
 std::string malformed(std::string_view why) {
   return json_string("Malformed command bridge message: " + std::string(why));
@@ -93,7 +134,7 @@ HRESULT handle_web_message(ICoreWebView2* sender, ICoreWebView2WebMessageReceive
 
   CoTaskText text;
   if (FAILED(message->get_WebMessageAsJson(text.put()))) return S_OK;
-  const json parsed = json::parse(text.utf8(), nullptr, false);
+  const json parsed = json::parse(with_lone_surrogates_replaced(text.utf8()), nullptr, false);
   // Without a call id there is no call to answer.
   if (parsed.is_discarded() || !parsed.is_object()) return S_OK;
   const auto id = parsed.find("id");
