@@ -225,6 +225,33 @@ TEST_F(WebMessageTest, CallWithALoneSurrogateInItsArgumentsIsStillAnswered) {
   EXPECT_EQ(posted[0].value("id", json()), 12) << posted[0].dump();
 }
 
+// What reaches the handler: lone surrogates as U+FFFD, whole pairs and an escaped backslash
+// before a "u" as they were.
+TEST_F(WebMessageTest, LoneSurrogatesReachTheHandlerAsReplacementCharacters) {
+  struct Case {
+    const char* args;      // the arguments object as the page's JSON writer sends it
+    const char* expected;  // the "name" value the handler gets, as UTF-8
+  };
+  const Case cases[] = {
+      {R"({"name":"a\ud83d"})", "a\xEF\xBF\xBD"},
+      {R"({"name":"\ude00b"})", "\xEF\xBF\xBD" "b"},
+      {R"({"name":"\ud83d\ud83d\ude00"})", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+      {R"({"name":"\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
+      {R"({"name":"\\ud83d"})", "\\ud83d"},
+      {R"({"name":"\\\"\ud83d"})", "\\\"\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    calls_.clear();
+    const std::string message = R"({"secret":")" + std::string(secret) +
+                                R"(","id":3,"command":"get_network_interfaces","args":)" + c.args +
+                                "}";
+    const std::vector<json> posted = send(own_page, message);
+    ASSERT_EQ(posted.size(), 1u) << c.args;
+    ASSERT_EQ(calls_.size(), 1u) << c.args;
+    EXPECT_EQ(json::parse(calls_[0].arguments_json).value("name", ""), c.expected) << c.args;
+  }
+}
+
 TEST_F(WebMessageTest, MessageWithoutACallIdFromTheOwnPageIsDroppedUnanswered) {
   json no_id = call_message(1, "get_network_interfaces", json::object());
   no_id.erase("id");
