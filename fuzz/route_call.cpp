@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "host/application_origin.h"
-#include "host/builtin_command_groups.h"
-#include "host/command_router.h"
-#include "host/opener_plugin.h"
-#include "host/url_origin.h"
+#include "host/groups/builtin_command_groups.h"
+#include "host/call/command_router.h"
+#include "host/opener/opener_plugin.h"
+#include "host/call/url_origin.h"
 #include "shell/permission_grant.h"
 
 namespace {

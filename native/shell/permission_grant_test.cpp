@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "host/command_name.h"
-#include "host/command_router.h"
-#include "host/opener_plugin.h"
-#include "host/recording_responder.h"
+#include "host/call/command_name.h"
+#include "host/call/command_router.h"
+#include "host/opener/opener_plugin.h"
+#include "host/call/recording_responder.h"
 
 namespace orvexa::shell {
 namespace {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "host/opener_plugin.h"
+#include "host/opener/opener_plugin.h"
 #include "main_loop.h"
 #include "page_script.h"
 #include "shell/application_context.h"

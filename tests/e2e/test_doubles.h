@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/host_call.h"
-#include "host/system_opener.h"
+#include "host/opener/system_opener.h"
 
 namespace orvexa::e2e {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/wildcard_match.h"
+#include "host/call/wildcard_match.h"
 #include "host/win/page_requests.h"
 #include "shell/page_asset_table.h"
 #include "shell/serve_page_request.h"

@@ -8,7 +8,7 @@
 
 #include "host/application_origin.h"
 #include "host/gtk/gtk_object.h"
-#include "host/url_origin.h"
+#include "host/call/url_origin.h"
 
 namespace orvexa::host::gtk {
 

@@ -1,7 +1,7 @@
 #include "host/gtk/bridge_message.h"
 
 #include "host/bridge_secret_text.h"
-#include "host/command_router.h"
+#include "host/call/command_router.h"
 #include "host/gtk/gtk_object.h"
 
 namespace orvexa::host::gtk {

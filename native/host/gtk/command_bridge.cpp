@@ -7,7 +7,7 @@
 #include "host/gtk/bridge_responder.h"
 #include "host/gtk/bridge_script.h"
 #include "host/gtk/gtk_object.h"
-#include "host/json_text.h"
+#include "host/call/json_text.h"
 
 namespace orvexa::host::gtk {
 

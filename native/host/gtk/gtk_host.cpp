@@ -1,6 +1,6 @@
 #include "host/gtk/gtk_host.h"
 
-#include "host/builtin_command_groups.h"
+#include "host/groups/builtin_command_groups.h"
 #include "host/gtk/bridge_secret.h"
 #include "host/gtk/web_context.h"
 #include "host/gtk/window_icon_pixbuf.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "host/command_router.h"
+#include "host/call/command_router.h"
 #include "host/gtk/gtk_object.h"
 #include "host/gtk/gtk_window_state.h"
 #include "host/gtk/host_window.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/gtk/host_window.h"
-#include "host/window_state.h"
+#include "host/groups/window_state.h"
 
 namespace orvexa::host::gtk {
 

@@ -1,7 +1,7 @@
 #include "host/gtk/navigation_policy.h"
 
 #include "host/application_origin.h"
-#include "host/url_origin.h"
+#include "host/call/url_origin.h"
 
 namespace orvexa::host::gtk {
 

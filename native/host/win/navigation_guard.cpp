@@ -1,7 +1,7 @@
 #include "host/win/navigation_guard.h"
 
 #include "host/application_origin.h"
-#include "host/url_origin.h"
+#include "host/call/url_origin.h"
 #include "host/win/co_task_text.h"
 
 namespace orvexa::host::win {

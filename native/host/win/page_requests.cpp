@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/application_origin.h"
-#include "host/url_origin.h"
+#include "host/call/url_origin.h"
 #include "host/win/co_task_text.h"
 #include "host/win/com_ptr.h"
 

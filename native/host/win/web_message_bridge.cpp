@@ -6,9 +6,9 @@
 
 #include "host/application_origin.h"
 #include "host/bridge_secret_text.h"
-#include "host/command_router.h"
-#include "host/json_text.h"
-#include "host/url_origin.h"
+#include "host/call/command_router.h"
+#include "host/call/json_text.h"
+#include "host/call/url_origin.h"
 #include "host/win/co_task_text.h"
 
 namespace orvexa::host::win {

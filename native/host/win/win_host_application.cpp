@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "host/application_origin.h"
-#include "host/builtin_command_groups.h"
-#include "host/command_router.h"
+#include "host/groups/builtin_command_groups.h"
+#include "host/call/command_router.h"
 #include "host/host_backend.h"
 #include "host/win/bridge_secret.h"
 #include "host/win/main_window.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "host/window_state.h"
+#include "host/groups/window_state.h"
 
 namespace orvexa::host::win {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "host/host_app.h"
-#include "host/opener_plugin.h"
+#include "host/opener/opener_plugin.h"
 #include "platform/fatal_error.h"
 #include "platform/standard_output.h"
 #include "platform/worker_thread.h"
