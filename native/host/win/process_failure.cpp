@@ -16,13 +16,6 @@ Recovery recovery_for(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   }
 }
 
-bool RecoveryBudget::take(Clock::time_point now) {
-  while (!taken_.empty() && now - taken_.front() >= period_) taken_.pop_front();
-  if (taken_.size() >= limit_) return false;
-  taken_.push_back(now);
-  return true;
-}
-
 HRESULT handle_process_failure(ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* failure,
                                RecoveryBudget& budget, const std::function<void()>& recreate,
                                RecoveryBudget::Clock::time_point now) {

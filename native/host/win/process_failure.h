@@ -2,9 +2,9 @@
 
 #include <WebView2.h>
 
-#include <chrono>
-#include <deque>
 #include <functional>
+
+#include "host/recovery_budget.h"
 
 namespace orvexa::host::win {
 
@@ -17,19 +17,7 @@ enum class Recovery {
 // What a process failure of `kind` asks for.
 Recovery recovery_for(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
 
-// Bounds a crash loop: at most `limit` recoveries within `period`.
-class RecoveryBudget {
- public:
-  using Clock = std::chrono::steady_clock;
-  RecoveryBudget(std::size_t limit, Clock::duration period) : limit_(limit), period_(period) {}
-  // Takes one recovery at `now`, or says there is none left in this period.
-  bool take(Clock::time_point now);
-
- private:
-  std::size_t limit_;
-  Clock::duration period_;
-  std::deque<Clock::time_point> taken_;
-};
+using host::RecoveryBudget;
 
 // ProcessFailed: reloads the page, or calls `recreate` when the browser process is gone, while
 // the budget lasts; after that the window is left as it is.

@@ -1,0 +1,121 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "host/gtk/engine_recovery.h"
+#include "host_session_test.h"
+#include "main_loop.h"
+#include "page_script.h"
+
+namespace orvexa::e2e {
+namespace {
+
+// The engine's web processes started by this test program (its descendants named so).
+std::vector<pid_t> web_processes() {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream comm(entry.path() / "comm");
+    std::string command;
+    std::getline(comm, command);
+    if (command.rfind("WebKitWebProces", 0) != 0) continue;
+    // Walk up the parents to this process.
+    pid_t pid = static_cast<pid_t>(std::stol(name));
+    for (pid_t current = pid; current > 1;) {
+      if (current == getpid()) {
+        found.push_back(pid);
+        break;
+      }
+      std::ifstream stat("/proc/" + std::to_string(current) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const auto after_name = line.rfind(')');
+      if (after_name == std::string::npos) break;
+      std::istringstream fields(line.substr(after_name + 2));
+      char state = 0;
+      fields >> state >> current;
+    }
+  }
+  return found;
+}
+
+using EngineRecoveryTest = HostSessionTest;
+
+TEST_F(EngineRecoveryTest, KilledWebProcessIsReplacedAndThePageShowsItsCardsAgain) {
+  ASSERT_TRUE(session_->reload_page());
+  const std::vector<pid_t> before = web_processes();
+  ASSERT_FALSE(before.empty()) << "no web process found";
+  const int calls_before = session_->command().calls;
+
+  for (const pid_t pid : before) kill(pid, SIGKILL);
+  ASSERT_TRUE(wait_for_page(view(), page_settled, std::chrono::seconds(30)))
+      << "the cards did not come back";
+  EXPECT_EQ(session_->command().calls, calls_before + 1) << "the page mounted and asked again";
+  const std::vector<pid_t> after = web_processes();
+  ASSERT_FALSE(after.empty());
+  for (const pid_t pid : after) EXPECT_EQ(std::count(before.begin(), before.end(), pid), 0);
+
+  // The refresh button works in the new process.
+  ASSERT_TRUE(run_page_script(
+      view(), "[...document.querySelectorAll('.button-group .el-button')][1].click();"));
+  ASSERT_TRUE(wait_for_page(view(), page_settled));
+  EXPECT_TRUE(wait_for_page(view(), "true"));
+  EXPECT_GE(session_->command().calls, calls_before + 2);
+}
+
+// A window of its own, so the shared one keeps its page: its web process is ended again and
+// again until the bound is spent.
+TEST_F(EngineRecoveryTest, RepeatedFailuresEndInAPlainMessageAndTheWindowStillCloses) {
+  WebKitWebContext* context = webkit_web_context_new();
+  GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+  g_object_unref(context);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  gtk_widget_show_all(GTK_WIDGET(window));
+  const std::string page = "data:text/html,<p>page</p>";
+  host::gtk::recover_from_engine_failures(window, view, page);
+  int loads = 0;
+  g_signal_connect(view, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(data);
+                   }),
+                   &loads);
+  webkit_web_view_load_uri(view, page.c_str());
+
+  // Three failures within the minute are recovered: the page loads again each time.
+  for (int failure = 1; failure <= 3; ++failure) {
+    ASSERT_TRUE(run_loop_until([&] { return loads == failure; }, std::chrono::seconds(20)))
+        << "load " << failure;
+    webkit_web_view_terminate_web_process(view);
+  }
+  ASSERT_TRUE(run_loop_until([&] { return loads == 4; }, std::chrono::seconds(20)));
+  EXPECT_EQ(gtk_bin_get_child(GTK_BIN(window)), GTK_WIDGET(view));
+
+  // The fourth is not: the page gives way to the message.
+  webkit_web_view_terminate_web_process(view);
+  ASSERT_TRUE(run_loop_until(
+      [&] { return gtk_bin_get_child(GTK_BIN(window)) != GTK_WIDGET(view); },
+      std::chrono::seconds(20)));
+  GtkWidget* shown = gtk_bin_get_child(GTK_BIN(window));
+  ASSERT_TRUE(GTK_IS_LABEL(shown));
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shown)), host::gtk::page_lost_message);
+  run_loop_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(loads, 4) << "no reload past the bound";
+
+  bool destroyed = false;
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     *static_cast<bool*>(data) = true;
+                   }),
+                   &destroyed);
+  gtk_widget_destroy(GTK_WIDGET(window));
+  EXPECT_TRUE(destroyed);
+}
+
+}  // namespace
+}  // namespace orvexa::e2e
