@@ -43,6 +43,7 @@ WebViewHost::WebViewHost(HWND window, WebViewSetup setup, CreateEnvironmentCall 
                          std::function<void(const std::string&)> failed)
     : window_(window),
       setup_(std::move(setup)),
+      bridge_script_(web_message_bridge_script(setup_.bridge.secret)),
       create_environment_(create_environment),
       failed_(std::move(failed)) {}
 
@@ -157,12 +158,11 @@ HRESULT WebViewHost::configure(ICoreWebView2* view) {
 // so the bridge exists before any page script runs.
 void WebViewHost::add_scripts_then_navigate(std::size_t next) {
   if (!view_) return;
-  const std::wstring bridge_script = web_message_bridge_script(setup_.bridge.secret);
   if (next > setup_.page_scripts.size()) {
     view_->Navigate(setup_.start_url.c_str());
     return;
   }
-  const std::wstring& script = next == 0 ? bridge_script : setup_.page_scripts[next - 1];
+  const std::wstring& script = next == 0 ? bridge_script_ : setup_.page_scripts[next - 1];
   const unsigned generation = generation_;
   auto added = ScriptAdded::make(
       IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,

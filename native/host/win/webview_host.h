@@ -54,6 +54,7 @@ class WebViewHost {
 
   HWND window_;
   WebViewSetup setup_;
+  std::wstring bridge_script_;  // made once; added again when the web view is made anew
   CreateEnvironmentCall create_environment_;
   std::function<void(const std::string&)> failed_;
   RecoveryBudget recoveries_{3, std::chrono::minutes(1)};
