@@ -15,8 +15,10 @@
 namespace orvexa::e2e {
 namespace {
 
-// The engine's web processes started by this test program (its descendants named so).
-std::vector<pid_t> web_processes() {
+// The engine's processes of one kind started by this test program: its descendants whose
+// command name begins with `kind` ("WebKitWebProces", "WebKitNetworkP"; the kernel cuts names
+// at 15 characters).
+std::vector<pid_t> engine_processes(const std::string& kind) {
   std::vector<pid_t> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
@@ -24,7 +26,7 @@ std::vector<pid_t> web_processes() {
     std::ifstream comm(entry.path() / "comm");
     std::string command;
     std::getline(comm, command);
-    if (command.rfind("WebKitWebProces", 0) != 0) continue;
+    if (command.rfind(kind, 0) != 0) continue;
     // Walk up the parents to this process.
     pid_t pid = static_cast<pid_t>(std::stol(name));
     for (pid_t current = pid; current > 1;) {
@@ -44,6 +46,8 @@ std::vector<pid_t> web_processes() {
   }
   return found;
 }
+
+std::vector<pid_t> web_processes() { return engine_processes("WebKitWebProces"); }
 
 using EngineRecoveryTest = HostSessionTest;
 
@@ -67,6 +71,27 @@ TEST_F(EngineRecoveryTest, KilledWebProcessIsReplacedAndThePageShowsItsCardsAgai
   ASSERT_TRUE(wait_for_page(view(), page_settled));
   EXPECT_TRUE(wait_for_page(view(), "true"));
   EXPECT_GE(session_->command().calls, calls_before + 2);
+}
+
+// The network process serves no page of ours (the page comes from the program's own scheme),
+// but the engine starts one; when it dies the page keeps working and a reload still loads it.
+TEST_F(EngineRecoveryTest, KilledNetworkProcessLeavesThePageWorking) {
+  ASSERT_TRUE(session_->reload_page());
+  const std::vector<pid_t> network = engine_processes("WebKitNetworkP");
+  ASSERT_FALSE(network.empty()) << "no network process found";
+  const std::vector<pid_t> web_before = web_processes();
+  const int calls_before = session_->command().calls;
+
+  for (const pid_t pid : network) kill(pid, SIGKILL);
+  run_loop_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(run_page_script(
+      view(), "[...document.querySelectorAll('.button-group .el-button')][1].click();"));
+  ASSERT_TRUE(run_loop_until([&] { return session_->command().calls == calls_before + 1; },
+                             std::chrono::seconds(15)));
+  ASSERT_TRUE(wait_for_page(view(), page_settled));
+  ASSERT_TRUE(session_->reload_page()) << "the page did not load again";
+  EXPECT_EQ(session_->command().calls, calls_before + 2);
+  EXPECT_EQ(web_processes(), web_before) << "the web process was not replaced";
 }
 
 // A window of its own, so the shared one keeps its page: its web process is ended again and
