@@ -1,53 +1,19 @@
 #include <signal.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "host/gtk/engine_recovery.h"
 #include "host_session_test.h"
 #include "main_loop.h"
 #include "page_script.h"
+#include "process_tree.h"
 
 namespace orvexa::e2e {
 namespace {
 
-// The engine's processes of one kind started by this test program: its descendants whose
-// command name begins with `kind` ("WebKitWebProces", "WebKitNetworkP"; the kernel cuts names
-// at 15 characters).
-std::vector<pid_t> engine_processes(const std::string& kind) {
-  std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream comm(entry.path() / "comm");
-    std::string command;
-    std::getline(comm, command);
-    if (command.rfind(kind, 0) != 0) continue;
-    // Walk up the parents to this process.
-    pid_t pid = static_cast<pid_t>(std::stol(name));
-    for (pid_t current = pid; current > 1;) {
-      if (current == getpid()) {
-        found.push_back(pid);
-        break;
-      }
-      std::ifstream stat("/proc/" + std::to_string(current) + "/stat");
-      std::string line;
-      std::getline(stat, line);
-      const auto after_name = line.rfind(')');
-      if (after_name == std::string::npos) break;
-      std::istringstream fields(line.substr(after_name + 2));
-      char state = 0;
-      fields >> state >> current;
-    }
-  }
-  return found;
-}
-
-std::vector<pid_t> web_processes() { return engine_processes("WebKitWebProces"); }
+std::vector<pid_t> web_processes() { return own_processes_named("WebKitWebProces"); }
 
 using EngineRecoveryTest = HostSessionTest;
 
@@ -77,7 +43,7 @@ TEST_F(EngineRecoveryTest, KilledWebProcessIsReplacedAndThePageShowsItsCardsAgai
 // but the engine starts one; when it dies the page keeps working and a reload still loads it.
 TEST_F(EngineRecoveryTest, KilledNetworkProcessLeavesThePageWorking) {
   ASSERT_TRUE(session_->reload_page());
-  const std::vector<pid_t> network = engine_processes("WebKitNetworkP");
+  const std::vector<pid_t> network = own_processes_named("WebKitNetworkP");
   ASSERT_FALSE(network.empty()) << "no network process found";
   const std::vector<pid_t> web_before = web_processes();
   const int calls_before = session_->command().calls;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host_call.h"
 #include "host/opener/system_opener.h"
+#include "platform/process.h"
 
 namespace orvexa::e2e {
 
@@ -16,13 +19,17 @@ inline constexpr char two_records_json[] =
     R"("gateway":"N/A","is_ipv4":true}])";
 
 // The program's command handler as the test sets it: answers get_network_interfaces with
-// `reply` or rejects it with `failure`, and counts the calls that reached it.
+// `reply` or rejects it with `failure`, and counts the calls that reached it. With
+// `report_program` set it runs the program's real query over that program instead.
 struct ScriptedNetworkCommand {
   bool fail = false;
   std::string reply = two_records_json;
   std::string failure = "\"执行ipconfig失败: test\"";
+  std::optional<platform::ProcessLaunch> report_program;
   int calls = 0;
   std::vector<std::string> arguments;
+  // What the real query answered, one entry per call: {resolved, JSON text}.
+  std::vector<std::pair<bool, std::string>> query_answers;
 
   host::ApplicationCommandHandler handler();
 };
