@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "content_type.h"
+
 namespace {
 
 constexpr char static_page[] = R"html(<!DOCTYPE html>
@@ -21,18 +23,6 @@ constexpr char static_page[] = R"html(<!DOCTYPE html>
 </style></head>
 <body><div class="card"><h3>Ethernet adapter Ethernet</h3><p>IPv4 address: 192.168.1.23</p>
 <p>Subnet mask: 255.255.255.0</p><p>Gateway: 192.168.1.1</p></div></body></html>)html";
-
-const char* content_type_of(const std::string& path) {
-  auto ends_with = [&](const char* end) {
-    const std::size_t n = std::strlen(end);
-    return path.size() >= n && path.compare(path.size() - n, n, end) == 0;
-  };
-  if (ends_with(".html")) return "text/html";
-  if (ends_with(".js")) return "text/javascript";
-  if (ends_with(".css")) return "text/css";
-  if (ends_with(".svg")) return "image/svg+xml";
-  return "application/octet-stream";
-}
 
 // Serves the files of the page folder; the names in a built page need no decoding.
 void serve_file(WebKitURISchemeRequest* request, gpointer folder) {
@@ -50,7 +40,7 @@ void serve_file(WebKitURISchemeRequest* request, gpointer folder) {
   }
   GInputStream* stream = g_memory_input_stream_new_from_data(contents, static_cast<gssize>(length), g_free);
   webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(length),
-                                   content_type_of(path));
+                                   orvexa::bench::content_type_of(path));
   g_object_unref(stream);
 }
 
