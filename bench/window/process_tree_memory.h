@@ -6,8 +6,13 @@
 
 namespace orvexa::bench {
 
-// The proportional set size, in KiB, of process `root` and every process below it (for a web
-// view: the engine's web and network processes). Nothing when `root` is gone.
-std::optional<long> process_tree_pss_kib(pid_t root);
+struct TreeMemory {
+  long pss_kib = 0;   // proportional set size, summed
+  int processes = 0;  // that were still running
+};
+
+// The memory of process `root` and every process below it (for a web view: the engine's web and
+// network processes). Nothing when `root` is gone.
+std::optional<TreeMemory> process_tree_memory(pid_t root);
 
 }  // namespace orvexa::bench

@@ -12,6 +12,7 @@
 
 #include <thread>
 
+#include "adopted_processes.h"
 #include "process_tree_memory.h"
 #include "x11_probe/x11_probe.h"
 
@@ -83,6 +84,19 @@ std::optional<WindowPicture> capture(Display* display, Window window) {
   return picture;
 }
 
+// The memory of the program's tree and of the trees it detached from itself.
+std::optional<TreeMemory> program_memory(pid_t program) {
+  std::optional<TreeMemory> total = process_tree_memory(program);
+  if (!total) return std::nullopt;
+  for (const pid_t adopted : adopted_processes(program)) {
+    if (const std::optional<TreeMemory> tree = process_tree_memory(adopted)) {
+      total->pss_kib += tree->pss_kib;
+      total->processes += tree->processes;
+    }
+  }
+  return total;
+}
+
 // Waits up to `limit` for the X server's next event; true when one arrived.
 bool wait_for_event(Display* display, std::chrono::milliseconds limit) {
   if (XPending(display) > 0) return true;
@@ -117,6 +131,7 @@ WatchedRun watch_program(Display* display, const WatchPlan& plan) {
     run.error = "no window appeared";
     kill(*pid, SIGKILL);
     wait_for_exit(*pid, 5s);
+    run.killed_after_exit = end_remaining_children(5s);
     return run;
   }
 
@@ -160,9 +175,13 @@ WatchedRun watch_program(Display* display, const WatchPlan& plan) {
   if (!done) run.error = plan.target ? "the window never showed its final content" : "timed out";
 
   std::this_thread::sleep_for(plan.idle);
-  run.idle_pss_kib = process_tree_pss_kib(*pid);
+  if (const std::optional<TreeMemory> memory = program_memory(*pid)) {
+    run.idle_pss_kib = memory->pss_kib;
+    run.idle_processes = memory->processes;
+  }
   x11::close_like_window_manager(display, *window);
   run.exit_status = wait_for_exit(*pid, 15s);
+  run.killed_after_exit = end_remaining_children(5s);
   return run;
 }
 

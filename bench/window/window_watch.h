@@ -37,12 +37,17 @@ struct WatchedRun {
   std::optional<std::chrono::nanoseconds> final_content_at;
   WindowPicture final_picture;
   int distinct_pictures = 0;
-  std::optional<long> idle_pss_kib;  // the program and its engine processes
-  std::optional<int> exit_status;    // after the window was closed as a window manager does
+  // The program and its engine processes, with any it left for this process to adopt.
+  std::optional<long> idle_pss_kib;
+  int idle_processes = 0;
+  std::optional<int> exit_status;  // after the window was closed as a window manager does
+  int killed_after_exit = 0;       // of its processes still running once it had ended
 };
 
 // Starts `plan.program` with its output on the null device, follows what its window shows,
-// reads its memory once idle, closes the window and waits for the program to end.
+// reads its memory once idle, closes the window and waits for the program and every process it
+// started to end. Call adopt_orphans() first, or processes detached from the program's tree are
+// neither counted nor ended.
 WatchedRun watch_program(_XDisplay* display, const WatchPlan& plan);
 
 }  // namespace orvexa::bench
