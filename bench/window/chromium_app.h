@@ -6,7 +6,8 @@
 
 namespace orvexa::bench {
 
-// Debian's Chromium launcher, as a user starts it.
+// Debian's Chromium launcher, as a user starts it: a shell script that reads /etc/chromium.d and
+// then execs the browser in its own process, so the window's pid is the one started.
 inline constexpr char chromium_program[] = "/usr/bin/chromium";
 
 // Chromium showing `url` alone in an app window of the program's size, in the way a user would
