@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "host/gtk/engine_recovery.h"
@@ -23,9 +24,17 @@ TEST_F(EngineRecoveryTest, KilledWebProcessIsReplacedAndThePageShowsItsCardsAgai
   ASSERT_FALSE(before.empty()) << "no web process found";
   const int calls_before = session_->command().calls;
 
+  const auto killed_at = std::chrono::steady_clock::now();
   for (const pid_t pid : before) kill(pid, SIGKILL);
+  // The old document's cards vanish with its process; wait for the new document's.
+  ASSERT_TRUE(run_loop_until([&] { return session_->command().calls > calls_before; },
+                             std::chrono::seconds(30)));
   ASSERT_TRUE(wait_for_page(view(), page_settled, std::chrono::seconds(30)))
       << "the cards did not come back";
+  std::printf("kill to cards again: %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - killed_at)
+                                         .count()));
   EXPECT_EQ(session_->command().calls, calls_before + 1) << "the page mounted and asked again";
   const std::vector<pid_t> after = web_processes();
   ASSERT_FALSE(after.empty());
