@@ -8,7 +8,8 @@ import { chromium } from 'playwright-core'
 import { readAssets, startAssetServer } from './asset_server.mjs'
 import { installFakeHost, twelveRecords, LONG_IPV6 } from './fake_host.mjs'
 import { createHarness, expectEqual, expectNear, expectTrue } from './browser_harness.mjs'
-import { styleSnapshot, unexplainedDarkChanges } from './style_snapshot.mjs'
+import { styleSnapshot, unexplainedDarkChanges, DARK_CARD, DARK_VALUE } from './style_snapshot.mjs'
+import { textColourPairs, lowestContrasts } from './contrast.mjs'
 import { buildOutputChecks } from './build_output.mjs'
 
 const here = dirname(fileURLToPath(import.meta.url))
@@ -151,29 +152,89 @@ async function lightScheme(page) {
   })
 }
 
-async function darkScheme(page) {
-  await t.check('the dark scheme changes only the four rules; cards and values keep their light colours', async () => {
-    // Pointer off the cards, so no hover shadow is caught half-way.
-    await page.mouse.move(5, 5)
-    await page.emulateMedia({ colorScheme: 'light' })
-    await settle(page)
-    const light = await page.evaluate(styleSnapshot)
-    await page.emulateMedia({ colorScheme: 'dark' })
-    await settle(page)
-    const dark = await page.evaluate(styleSnapshot)
+// The texts whose colours the page's own rules set.
+const PAGE_TEXTS = ['.header h2', '.interface-name', '.label', '.value']
 
+async function contrasts(page) {
+  return lowestContrasts(await page.evaluate(textColourPairs, PAGE_TEXTS))
+}
+
+const formatContrasts = (lowest) =>
+  Object.entries(lowest).map(([selector, ratio]) => `${selector} ${ratio.toFixed(2)}:1`).join(', ')
+
+async function darkScheme(page) {
+  // Pointer off the cards, so no hover shadow is caught half-way.
+  await page.mouse.move(5, 5)
+  await page.emulateMedia({ colorScheme: 'light' })
+  await settle(page)
+  const light = await page.evaluate(styleSnapshot)
+  const lightContrasts = await contrasts(page)
+  await page.emulateMedia({ colorScheme: 'dark' })
+  await settle(page)
+  const dark = await page.evaluate(styleSnapshot)
+  const darkContrasts = await contrasts(page)
+  console.log(`     contrast, light: ${formatContrasts(lightContrasts)}`)
+  console.log(`     contrast, dark:  ${formatContrasts(darkContrasts)}`)
+
+  await t.check('the dark scheme darkens the panel and the cards and lightens the page\'s texts, nothing else', async () => {
     expectEqual(await styleOf(page, '.main-window', ['background-color', 'color']), { 'background-color': 'rgb(47, 47, 47)', color: 'rgb(246, 246, 246)' }, 'dark panel')
     expectEqual((await styleOf(page, '.interface-name', ['color'])).color, 'rgb(246, 246, 246)', 'dark card title')
     expectEqual((await styleOf(page, '.label', ['color'])).color, 'rgb(187, 187, 187)', 'dark label')
     expectEqual((await styleOf(page, '.header h2', ['color'])).color, 'rgb(246, 246, 246)', 'dark heading')
-    expectEqual((await styleOf(page, '.interface-card', ['background-color']))['background-color'], WHITE, 'dark card background')
-    expectEqual((await styleOf(page, '.value', ['color'])).color, 'rgb(48, 49, 51)', 'dark value colour')
+    expectEqual((await styleOf(page, '.interface-card', ['background-color']))['background-color'], DARK_CARD, 'dark card background')
+    expectEqual((await styleOf(page, '.value', ['color'])).color, DARK_VALUE, 'dark value colour')
+    const bars = await page.$$eval('.interface-card', (cards) => [...new Set(cards.map((c) => getComputedStyle(c).borderLeftColor))])
+    expectEqual(bars.sort(), [BLUE, PURPLE].sort(), 'the bars keep their colours')
     expectEqual(unexplainedDarkChanges(light, dark), [], 'changes not explained by the dark-scheme block')
     await documentNeverScrolls(page)
   })
+
+  await t.check('every text the page colours reaches 4.5:1 against what is behind it in the dark look', async () => {
+    for (const [selector, ratio] of Object.entries(darkContrasts)) {
+      expectTrue(ratio >= 4.5, `${selector}: ${ratio.toFixed(2)}:1`)
+    }
+  })
+
+  await t.check('the look follows the scheme while the page is open, with no script: back to light, every colour as before', async () => {
+    await page.emulateMedia({ colorScheme: 'light' })
+    await settle(page)
+    expectEqual(await page.evaluate(styleSnapshot), light, 'light look after the dark one')
+  })
+
+  await page.emulateMedia({ colorScheme: 'dark' })
+  await settle(page)
   await page.screenshot({ path: join(shotDir, 'dark.png') })
   await page.emulateMedia({ colorScheme: 'light' })
   await settle(page)
+}
+
+// On a page of its own: the check takes the dark-scheme rules out of the page.
+async function lightLookUnchanged(context, base) {
+  const page = await openPage(context, base, { replies: [{ ok: twelveRecords() }] })
+  await page.mouse.move(5, 5)
+  await page.emulateMedia({ colorScheme: 'light' })
+  await settle(page)
+  await t.check('the dark-scheme rules leave the light look unchanged to the pixel', async () => {
+    const withRules = await page.screenshot()
+    const removed = await page.evaluate(() => {
+      let count = 0
+      for (const sheet of document.styleSheets) {
+        for (let i = sheet.cssRules.length - 1; i >= 0; i -= 1) {
+          const rule = sheet.cssRules[i]
+          if (rule instanceof CSSMediaRule && rule.conditionText.includes('prefers-color-scheme')) {
+            sheet.deleteRule(i)
+            count += 1
+          }
+        }
+      }
+      return count
+    })
+    expectEqual(removed, 1, 'dark-scheme blocks removed')
+    await settle(page)
+    const withoutRules = await page.screenshot()
+    expectTrue(withRules.equals(withoutRules), 'the light screenshot differs once the dark-scheme rules are gone')
+  })
+  await page.close()
 }
 
 async function aboutDialog(page) {
@@ -294,6 +355,7 @@ async function main() {
     await page.close()
     await failureCard(context, base)
     await fallbackPath(context, base)
+    await lightLookUnchanged(context, base)
 
     await t.check('no console error, page error, failed request or request to another origin', async () => {
       expectEqual(problems, [], 'problems seen')

@@ -8,7 +8,7 @@ const SCOPED_SELECTORS = [
   '.interface-name', '.interface-details', '.detail-row', '.label', '.value', '.modal-body p',
   '.modal-body ul', '.modal-body li',
 ]
-const DARK_SELECTORS = ['.main-window', '.interface-name', '.label', '.header h2']
+const DARK_SELECTORS = ['.main-window', '.interface-card', '.interface-name', '.label', '.value', '.header h2']
 
 function assetNamed(assets, pattern) {
   const keys = [...assets.keys()].filter((k) => pattern.test(k))

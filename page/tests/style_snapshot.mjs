@@ -1,5 +1,7 @@
 // Computed colours and fonts of every element, to prove that the dark scheme
-// changes only what its four rules (and inheritance from the panel) explain.
+// changes only what its rules explain: the panel, the cards' surface and edges,
+// and the colours of the heading, names, labels and values (with what the panel's
+// and the cards' colours pass on).
 
 // Runs in the page; must not refer to anything outside itself.
 export function styleSnapshot() {
@@ -13,11 +15,13 @@ export function styleSnapshot() {
       if (s.getPropertyValue(`border-${e}-width`) !== '0px') values[`border-${e}-color`] = s.getPropertyValue(`border-${e}-color`)
     }
     const panel = el.closest('.main-window')
+    const card = el.closest('.interface-card')
     return {
       what: el.tagName.toLowerCase() + (el.className && typeof el.className === 'string' ? '.' + el.className.trim().split(/\s+/).join('.') : ''),
       classes: typeof el.className === 'string' ? el.className.split(/\s+/) : [],
       isHeading: el.matches('.header h2'),
       inPanel: !!panel,
+      inCard: !!card && card !== el,
       values,
     }
   })
@@ -25,6 +29,9 @@ export function styleSnapshot() {
 
 const DARK_TEXT = 'rgb(246, 246, 246)'
 const INHERITED_LIGHT_TEXT = 'rgb(0, 0, 0)'
+export const DARK_CARD = 'rgb(58, 58, 58)'
+const DARK_CARD_EDGE = 'rgb(76, 77, 79)'
+export const DARK_VALUE = 'rgb(229, 234, 243)'
 
 // Lists every (element, property) change that the dark-scheme block does not explain.
 export function unexplainedDarkChanges(light, dark) {
@@ -45,9 +52,17 @@ function explained(el, prop, was, now) {
   if (has('main-window')) {
     return (prop === 'background-color' && now === 'rgb(47, 47, 47)') || (prop === 'color' && now === DARK_TEXT)
   }
+  if (has('interface-card')) {
+    // The bar on the left edge keeps its colour; the card's own edges and surface darken.
+    if (prop === 'background-color') return now === DARK_CARD
+    return ['border-top-color', 'border-right-color', 'border-bottom-color'].includes(prop) && now === DARK_CARD_EDGE
+  }
+  // The line under the card's title is drawn in the card's edge colour.
+  if (el.inCard && has('el-card__header') && prop === 'border-bottom-color') return now === DARK_CARD_EDGE
   if (prop !== 'color') return false
   if (has('interface-name') || el.isHeading) return now === DARK_TEXT
   if (has('label')) return now === 'rgb(187, 187, 187)'
+  if (has('value')) return now === DARK_VALUE
   // Text inside the panel that had no colour of its own inherits the panel's.
   return el.inPanel && was === INHERITED_LIGHT_TEXT && now === DARK_TEXT
 }
