@@ -4,19 +4,33 @@
 
 namespace orvexa::host {
 
-// The origin the host serves the application's own page from, which no network origin can take.
+// The private origin the host serves the asset table from, which no network origin can take.
 // WebKitGTK serves it under a scheme of its own. WebView2 answers requests to a host name of its
 // own on plain http instead: custom schemes there cannot hold the page's module scripts without
 // registering the scheme before the environment exists, and a ".localhost" name is never looked
 // up on the network; the web view answers every request to it from the asset table.
 #ifdef _WIN32
-inline constexpr std::string_view application_scheme = "http";
-inline constexpr std::string_view application_host = "orvexa.localhost";
-inline constexpr std::string_view application_origin = "http://orvexa.localhost";
+inline constexpr std::string_view asset_scheme = "http";
+inline constexpr std::string_view asset_authority = "orvexa.localhost";
+inline constexpr std::string_view asset_origin = "http://orvexa.localhost";
 #else
-inline constexpr std::string_view application_scheme = "orvexa";
-inline constexpr std::string_view application_host = "localhost";
-inline constexpr std::string_view application_origin = "orvexa://localhost";
+inline constexpr std::string_view asset_scheme = "orvexa";
+inline constexpr std::string_view asset_authority = "localhost";
+inline constexpr std::string_view asset_origin = "orvexa://localhost";
+#endif
+
+// The one origin the window shows and whose pages the bridge, the navigation lock and the access
+// gate trust. A development build (ORVEXA_DEV_SERVER) takes the page from the page's development
+// server on this machine instead; the asset origin is then as foreign as any other. A release
+// build holds no trace of the development server's address.
+#ifdef ORVEXA_DEV_SERVER
+inline constexpr std::string_view application_scheme = "http";
+inline constexpr std::string_view application_authority = "localhost:1420";
+inline constexpr std::string_view application_origin = "http://localhost:1420";
+#else
+inline constexpr std::string_view application_scheme = asset_scheme;
+inline constexpr std::string_view application_authority = asset_authority;
+inline constexpr std::string_view application_origin = asset_origin;
 #endif
 
 }  // namespace orvexa::host

@@ -27,7 +27,7 @@ std::string_view content_type_for(std::string_view path) {
 PageResponse response_for(std::string_view served_path, std::string body) {
   PageResponse response;
   response.headers = {{"Content-Type", std::string(content_type_for(served_path))},
-                      {"Access-Control-Allow-Origin", std::string(host::application_origin)}};
+                      {"Access-Control-Allow-Origin", std::string(host::asset_origin)}};
   response.body = std::move(body);
   return response;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/application_origin.h"
@@ -13,7 +14,7 @@ namespace {
 
 const std::string kOrigin(application_origin);
 const std::string kScheme(application_scheme);
-const std::string kHost(application_host);
+const std::string kAuthority(application_authority);
 const std::string kOwnPage = kOrigin + "/index.html";
 
 std::string upper_ascii(std::string text) {
@@ -66,12 +67,13 @@ TEST(AccessGate, DecidesByOriginExactKeyLabelsAndDenials) {
       {"port after the host", title, kOrigin + ":8080/index.html", "main", "main", false},
       {"own origin only inside the path", title, "https://example.com/" + kOrigin + "/", "main",
        "main", false},
-      {"same host, other scheme", title, "https://" + kHost + "/index.html", "main", "main", false},
-      {"scheme in capitals", title, upper_ascii(kScheme) + "://" + kHost + "/index.html", "main",
+      {"same host, other scheme", title, "https://" + kAuthority + "/index.html", "main", "main",
+       false},
+      {"scheme in capitals", title, upper_ascii(kScheme) + "://" + kAuthority + "/index.html",
+       "main", "main", false},
+      {"host in capitals", title, kScheme + "://" + upper_ascii(kAuthority) + "/index.html", "main",
        "main", false},
-      {"host in capitals", title, kScheme + "://" + upper_ascii(kHost) + "/index.html", "main",
-       "main", false},
-      {"no authority", title, kScheme + ":" + kHost + "/index.html", "main", "main", false},
+      {"no authority", title, kScheme + ":" + kAuthority + "/index.html", "main", "main", false},
       {"blank page", title, "about:blank", "main", "main", false},
       {"no page URL", title, "", "main", "main", false},
       {"other window label", title, kOwnPage, "settings", "settings", false},
@@ -142,6 +144,36 @@ TEST(AccessGate, ApplicationCommandsNeedAGrantOnlyWhenTheTableDeclaresPermission
 
   table.allowed["get_network_interfaces"] = {local_grant({"main"})};
   EXPECT_TRUE(check_access(call, table).ok());
+}
+
+// The window trusts one origin: a release build its asset origin, where the development server's
+// pages are foreign; a development build the development server, where the asset origin is.
+TEST(AccessGate, TrustsOnlyTheOriginTheBuildTakesItsPageFrom) {
+  const std::string asset_page = std::string(asset_origin) + "/index.html";
+#ifdef ORVEXA_DEV_SERVER
+  const std::vector<std::pair<std::string, bool>> pages = {
+      {"http://localhost:1420/", true},
+      {"http://localhost:1420/src/App.vue", true},
+      {asset_page, false},
+      {"http://127.0.0.1:1420/", false},
+      {"http://localhost:1421/", false},
+      {"https://localhost:1420/", false},
+      {"ws://localhost:1420/", false},
+  };
+#else
+  const std::vector<std::pair<std::string, bool>> pages = {
+      {asset_page, true},
+      {"http://localhost:1420/", false},
+      {"http://localhost:1420/index.html", false},
+      {"http://127.0.0.1:1420/", false},
+  };
+#endif
+  PermissionTable table;
+  table.allowed["plugin:window|title"] = {local_grant({"main"})};
+  for (const auto& [page, passes] : pages) {
+    const HostCall call{"plugin:window|title", "{}", page, "main", "main"};
+    EXPECT_EQ(check_access(call, table).ok(), passes) << page;
+  }
 }
 
 TEST(WildcardMatch, MatchesTheWholeTextWithStarsForAnyRun) {

@@ -45,9 +45,9 @@ void answer(WebKitURISchemeRequest* request, SchemeResponse response) {
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& serve = *static_cast<SchemeRequestHandler*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (uri == nullptr || !lies_on_origin(uri, application_origin)) {
-    GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
-                                        "Only the application origin is served"));
+  if (uri == nullptr || !lies_on_origin(uri, asset_origin)) {
+    GErrorPtr error(
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Only the asset origin is served"));
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
@@ -57,7 +57,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_application_scheme(WebKitWebContext* context, SchemeRequestHandler serve) {
-  const std::string scheme(application_scheme);
+  const std::string scheme(asset_scheme);
   webkit_web_context_register_uri_scheme(
       context, scheme.c_str(), on_request, new SchemeRequestHandler(std::move(serve)),
       [](gpointer data) { delete static_cast<SchemeRequestHandler*>(data); });

@@ -39,7 +39,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 void add_top_frame_script(WebKitUserContentManager* manager, const std::string& source) {
   // Only pages of the application origin get the script, and with it the secret.
-  const std::string origin_pattern = std::string(application_origin) + "/*";
+  const std::string origin_pattern = page_script_pattern(application_origin);
   const gchar* const allow_list[] = {origin_pattern.c_str(), nullptr};
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -49,6 +49,13 @@ void add_top_frame_script(WebKitUserContentManager* manager, const std::string& 
 }
 
 }  // namespace
+
+std::string page_script_pattern(std::string_view origin) {
+  const std::size_t authority = origin.find("://");
+  const std::size_t port =
+      authority == std::string_view::npos ? authority : origin.find(':', authority + 3);
+  return std::string(origin.substr(0, port)) + "/*";
+}
 
 void install_command_bridge(WebKitWebView* view, CommandBridgeSetup setup) {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);

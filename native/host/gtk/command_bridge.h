@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "host/host_call.h"
 
@@ -24,6 +25,11 @@ struct CommandBridgeSetup {
 // `dispatch` with the web view's current URI as the page URL; a message that fails is answered
 // with an error and reaches no handler. The view's user content manager keeps the setup alive.
 void install_command_bridge(WebKitWebView* view, CommandBridgeSetup setup);
+
+// The user-content pattern that admits the top frame of `origin`'s pages. WebKit matches a
+// pattern's host without any port, so an origin's port is left out; the navigation lock keeps
+// the top frame on the origin's own port.
+std::string page_script_pattern(std::string_view origin);
 
 // Injects a plug-in's page script the same way (top frame, document start, our origin only).
 void inject_page_script(WebKitWebView* view, const std::string& source);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "host/application_origin.h"
 #include "host/gtk/engine_recovery.h"
 #include "host/gtk/navigation_policy.h"
 #include "host/gtk/zoom_keys.h"
+#include "host/start_address.h"
 
 namespace orvexa::host::gtk {
 
@@ -43,9 +43,7 @@ void apply_window_config(GtkWindow* window, const WindowConfig& config, GdkPixbu
 }  // namespace
 
 std::string start_address(const WindowConfig& config) {
-  std::string address(application_origin);
-  if (config.start_page.empty() || config.start_page.front() != '/') address.push_back('/');
-  return address + config.start_page;
+  return host::start_address(config.start_page);
 }
 
 Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {

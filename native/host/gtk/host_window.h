@@ -32,7 +32,7 @@ struct HostWindowSetup {
 // application origin. Shows it when the configuration says so.
 Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup);
 
-// The address the web view of `config` starts at: the start page on the application origin.
+// The address the web view of `config` starts at (see host::start_address).
 std::string start_address(const WindowConfig& config);
 
 }  // namespace orvexa::host::gtk

@@ -36,7 +36,7 @@ const wchar_t* reason_phrase(int status) {
 
 const wchar_t* page_request_filter() {
   static const std::wstring filter = [] {
-    auto wide = platform::to_wide(std::string(application_origin) + "/*");
+    auto wide = platform::to_wide(std::string(asset_origin) + "/*");
     return wide ? std::move(wide).value() : std::wstring();
   }();
   return filter.c_str();
@@ -53,7 +53,7 @@ HRESULT answer_page_request(ICoreWebView2Environment* environment,
     return S_OK;
   }
   const std::string url = uri.utf8();
-  if (!lies_on_origin(url, application_origin)) return S_OK;
+  if (!lies_on_origin(url, asset_origin)) return S_OK;
 
   const SchemeResponse response = serve(url);
   // The stream holds a copy of the body: the web view reads it after this call returns.

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "host/application_origin.h"
 #include "host/groups/builtin_command_groups.h"
 #include "host/call/command_router.h"
 #include "host/host_backend.h"
+#include "host/start_address.h"
 #include "host/win/bridge_secret.h"
 #include "host/win/main_window.h"
 #include "host/win/webview_host.h"
@@ -46,13 +46,6 @@ std::wstring wide_or_fail(const std::string& text) {
   auto wide = platform::to_wide(text);
   if (!wide) setup_failed("\"" + text + "\" is not valid UTF-8");
   return std::move(wide).value();
-}
-
-// The start page's address on the application origin.
-std::string start_address(const std::string& page) {
-  std::string address(application_origin);
-  if (page.empty() || page.front() != '/') address += '/';
-  return address + page;
 }
 
 // One open window with the web view in it.

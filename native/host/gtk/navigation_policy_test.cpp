@@ -1,0 +1,34 @@
+#include "host/gtk/navigation_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvexa::host::gtk {
+namespace {
+
+// The window stays on the one origin its build takes the page from: the asset scheme in a release
+// build, the development server in a development build.
+TEST(NavigationPolicy, AllowsOnlyTheOriginTheBuildTakesItsPageFrom) {
+#ifdef ORVEXA_DEV_SERVER
+  const std::vector<std::pair<std::string, bool>> uris = {
+      {"http://localhost:1420/", true},         {"http://localhost:1420/index.html?t=1#top", true},
+      {"orvexa://localhost/index.html", false}, {"http://127.0.0.1:1420/", false},
+      {"http://localhost:1421/", false},        {"http://localhost/", false},
+      {"https://localhost:1420/", false},       {"https://example.com/", false},
+  };
+#else
+  const std::vector<std::pair<std::string, bool>> uris = {
+      {"orvexa://localhost/index.html", true}, {"orvexa://localhost/", true},
+      {"http://localhost:1420/", false},       {"http://localhost:1420/index.html", false},
+      {"http://127.0.0.1:1420/", false},       {"orvexa://localhost.example/", false},
+      {"https://example.com/", false},
+  };
+#endif
+  for (const auto& [uri, allowed] : uris) EXPECT_EQ(navigation_allowed(uri), allowed) << uri;
+}
+
+}  // namespace
+}  // namespace orvexa::host::gtk
