@@ -16,7 +16,7 @@ APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libg
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 
-.PHONY: all setup page build asan fuzz-build fuzz test page-test run install bench clean \
+.PHONY: all setup page build asan fuzz-build fuzz test page-test run install bench soak clean \
         windows windows-test
 
 all: build
@@ -108,6 +108,15 @@ bench: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); fi
+
+# The window refreshed through its page SOAK_REFRESHES times, each answer checked against a
+# direct query, with memory, descriptors and child processes printed as it goes; inside a virtual
+# display when there is no display.
+SOAK_REFRESHES ?= 5000
+soak: build
+	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; \
+	else xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) dist
