@@ -5,6 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
+DEV_BUILD  ?= build-dev
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 
@@ -12,12 +13,12 @@ APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libg
                 libbenchmark-dev libicu-dev libbrotli-dev nlohmann-json3-dev iproute2 nodejs \
                 chromium fonts-wqy-microhei libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev \
                 libx11-dev libxdamage-dev pkg-config xvfb xauth x11-utils xdotool imagemagick xdg-utils \
-                googletest g++-mingw-w64-x86-64-posix wine64 wine
+                curl procps googletest g++-mingw-w64-x86-64-posix wine64 wine
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 
-.PHONY: all setup page build asan fuzz-build fuzz test page-test run install bench soak clean \
-        windows windows-test
+.PHONY: all setup page build asan fuzz-build fuzz test page-test run dev dev-build dev-test \
+        install bench soak clean windows windows-test
 
 all: build
 
@@ -73,6 +74,7 @@ fuzz: fuzz-build
 # The window tests need a display: ctest runs inside a virtual one.
 test: build asan
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory dev-test
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory page-test
 	$(MAKE) --no-print-directory fuzz
@@ -97,6 +99,23 @@ page-test:
 run: build
 	tools/run_window.sh $(BUILD)
 
+# The page from its development server (Vite, http://localhost:1420/) in a development build of
+# the program ($(DEV_BUILD)/): an edit under page/src shows in the open window at once. Closing
+# the window stops the server.
+dev: dev-build
+	tools/dev.sh $(DEV_BUILD)
+
+dev-build: setup
+	@[ -f dist/index.html ] || npm run build --prefix page
+	cmake -S . -B $(DEV_BUILD) $(CMAKE_FLAGS) -DORVEXA_DEV_SERVER=ON -DORVEXA_BENCH=OFF
+	cmake --build $(DEV_BUILD) -j $(JOBS) --target orvexa $(DEV_TARGETS)
+
+# The development build's own tests: the origin it trusts, then the window on a live server.
+dev-test: DEV_TARGETS = orvexa-close-window host_tests host_gtk_tests
+dev-test: dev-build
+	xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '$(DEV_BUILD)/bin/host_tests --gtest_brief=1 && \
+	  $(DEV_BUILD)/bin/host_gtk_tests --gtest_brief=1 && tests/dev_server_test.sh $(DEV_BUILD)'
+
 install: build
 	cmake --install $(BUILD)
 
@@ -119,4 +138,4 @@ soak: build
 	  $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DEV_BUILD) dist
