@@ -1,7 +1,8 @@
 #include "soak_figures.h"
 
-#include <algorithm>
-#include <cmath>
+#include <string>
+
+#include "memory_trend.h"
 
 namespace orvexa::soak {
 
@@ -23,10 +24,29 @@ std::string joined(const std::vector<std::string>& names) {
 
 void print_trend(std::FILE* out, const char* name, const MemoryTrend& trend) {
   std::fprintf(out,
-               "  %-13s %7.1f MiB after warm-up, %7.1f at the end, %7.1f at most; "
-               "last half %+6.1f MiB (%+6.2f per 1000 refreshes)\n",
+               "  %-10s %6.1f MiB after warm-up, %6.1f at the end, %6.1f at most; last half "
+               "%+5.1f MiB, %+6.2f ± %.2f MiB per 1000 refreshes\n",
                name, trend.first_mib, trend.last_mib, trend.max_mib, trend.last_half_growth_mib,
-               trend.last_half_per_1000);
+               trend.per_1000, trend.per_1000_error);
+}
+
+void print_verdict(std::FILE* out, const char* whose, const MemoryTrend& trend) {
+  switch (levelling(trend)) {
+    case Levelling::too_short:
+      std::fprintf(out, "  %s: too short a run to judge (the last half needs 1000 refreshes)\n",
+                   whose);
+      break;
+    case Levelling::levelled:
+      std::fprintf(out,
+                   "  %s: levelled, no rise beyond its noise (private dirty %+.2f ± %.2f MiB per "
+                   "1000 refreshes)\n",
+                   whose, trend.per_1000, trend.per_1000_error);
+      break;
+    case Levelling::rising:
+      std::fprintf(out, "  %s: still rising (private dirty %+.2f ± %.2f MiB per 1000 refreshes)\n",
+                   whose, trend.per_1000, trend.per_1000_error);
+      break;
+  }
 }
 
 }  // namespace
@@ -44,56 +64,6 @@ void print_sample(std::FILE* out, const SoakSample& sample) {
   std::fflush(out);
 }
 
-MemoryTrend memory_trend(const std::vector<SoakSample>& samples,
-                         long (*figure)(const SoakSample&)) {
-  MemoryTrend trend;
-  const SoakSample& first = samples.front();
-  const SoakSample& last = samples.back();
-  trend.first_mib = mib(figure(first));
-  trend.last_mib = mib(figure(last));
-  for (const SoakSample& sample : samples) {
-    trend.max_mib = std::max(trend.max_mib, mib(figure(sample)));
-  }
-  const double middle = (first.refreshes + last.refreshes) / 2.0;
-  const SoakSample* mid = &first;
-  for (const SoakSample& sample : samples) {
-    if (&sample == &last) break;
-    if (std::abs(sample.refreshes - middle) < std::abs(mid->refreshes - middle)) mid = &sample;
-  }
-  trend.last_half_growth_mib = mib(figure(last) - figure(*mid));
-  trend.last_half_refreshes = last.refreshes - mid->refreshes;
-  trend.last_half_per_1000 = trend.last_half_refreshes > 0
-                                 ? trend.last_half_growth_mib * 1000.0 / trend.last_half_refreshes
-                                 : 0;
-  return trend;
-}
-
-std::vector<std::string> check_failures(const SoakSample& first, const SoakSample& last) {
-  std::vector<std::string> failures;
-  const ProcessCensus& before = first.census;
-  const ProcessCensus& after = last.census;
-  if (after.open_descriptors > before.open_descriptors) {
-    failures.push_back("open descriptors rose from " + std::to_string(before.open_descriptors) +
-                       " to " + std::to_string(after.open_descriptors));
-  }
-  if (after.others.size() > before.others.size()) {
-    failures.push_back("child processes other than the engine's rose from " +
-                       std::to_string(before.others.size()) + " to " +
-                       std::to_string(after.others.size()) + " (" + joined(after.others) + ")");
-  }
-  if (after.engine_processes > before.engine_processes) {
-    failures.push_back("engine processes rose from " + std::to_string(before.engine_processes) +
-                       " to " + std::to_string(after.engine_processes));
-  }
-  if (last.mismatches > 0) {
-    failures.push_back(std::to_string(last.mismatches) + " replies differed from the direct query");
-  }
-  if (last.rejected > 0) {
-    failures.push_back(std::to_string(last.rejected) + " calls were rejected");
-  }
-  return failures;
-}
-
 void print_summary(std::FILE* out, const std::vector<SoakSample>& samples) {
   const SoakSample& first = samples.front();
   const SoakSample& last = samples.back();
@@ -101,23 +71,16 @@ void print_summary(std::FILE* out, const std::vector<SoakSample>& samples) {
                last.refreshes, last.seconds,
                last.refreshes > 0 ? last.seconds * 1000.0 / last.refreshes : 0.0, first.refreshes);
   const MemoryTrend dirty = memory_trend(samples, tree_dirty);
+  const MemoryTrend host_dirty = memory_trend(samples, own_dirty);
   print_trend(out, "pss", memory_trend(samples, tree_pss));
   print_trend(out, "dirty", dirty);
   print_trend(out, "host pss", memory_trend(samples, own_pss));
-  print_trend(out, "host dirty", memory_trend(samples, own_dirty));
+  print_trend(out, "host dirty", host_dirty);
   print_trend(out, "host heap", memory_trend(samples, own_heap));
-  // Other programs mapping the same libraries move PSS by tens of MiB, so the verdict goes by
+  // Other programs mapping the same libraries move PSS by tens of MiB, so the verdicts go by
   // private dirty memory, which only this process tree moves.
-  if (dirty.last_half_refreshes < judged_refreshes) {
-    std::fprintf(out, "  memory: too short a run to judge (the last half needs %d refreshes)\n",
-                 judged_refreshes);
-  } else {
-    std::fprintf(out,
-                 "  memory: %s (dirty %+.2f MiB per 1000 refreshes over the last half; levelled "
-                 "below %+.2f)\n",
-                 dirty.last_half_per_1000 < levelled_mib_per_1000 ? "levelled" : "still rising",
-                 dirty.last_half_per_1000, levelled_mib_per_1000);
-  }
+  print_verdict(out, "memory", dirty);
+  print_verdict(out, "host memory", host_dirty);
   std::fprintf(out, "  open descriptors: %d after warm-up, %d at the end\n",
                first.census.open_descriptors, last.census.open_descriptors);
   std::fprintf(out, "  engine processes: %d after warm-up, %d at the end\n",

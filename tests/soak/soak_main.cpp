@@ -9,6 +9,7 @@
 #include "page_refresh.h"
 #include "process_census.h"
 #include "reply_check.h"
+#include "soak_check.h"
 #include "soak_figures.h"
 #include "soak_options.h"
 #include "soak_window.h"
