@@ -4,13 +4,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string_view>
+
+#include "process_tree.h"
 
 namespace orvexa::soak {
 
@@ -20,58 +19,6 @@ struct DirClose {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 using DirPtr = std::unique_ptr<DIR, DirClose>;
-
-struct ProcessEntry {
-  pid_t parent = 0;
-  char state = '?';
-  std::string name;
-};
-
-bool read_pid(std::string_view text, pid_t& pid) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-// /proc/<pid>/stat: "pid (name) state ppid …"; the name may itself hold spaces and brackets.
-bool read_process_entry(pid_t pid, ProcessEntry& entry) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(file, line)) return false;
-  const auto open = line.find('(');
-  const auto close = line.rfind(')');
-  if (open == std::string::npos || close == std::string::npos || close < open) return false;
-  entry.name = line.substr(open + 1, close - open - 1);
-  std::istringstream rest(line.substr(close + 1));
-  return static_cast<bool>(rest >> entry.state >> entry.parent);
-}
-
-std::map<pid_t, ProcessEntry> all_processes() {
-  std::map<pid_t, ProcessEntry> processes;
-  DirPtr proc(opendir("/proc"));
-  if (!proc) return processes;
-  while (const dirent* item = readdir(proc.get())) {
-    pid_t pid = 0;
-    ProcessEntry entry;
-    if (read_pid(item->d_name, pid) && read_process_entry(pid, entry)) processes[pid] = entry;
-  }
-  return processes;
-}
-
-std::vector<pid_t> descendants_of(pid_t root, const std::map<pid_t, ProcessEntry>& processes) {
-  std::vector<pid_t> found;
-  std::vector<pid_t> parents{root};
-  while (!parents.empty()) {
-    const pid_t parent = parents.back();
-    parents.pop_back();
-    for (const auto& [pid, entry] : processes) {
-      if (entry.parent == parent) {
-        found.push_back(pid);
-        parents.push_back(pid);
-      }
-    }
-  }
-  return found;
-}
 
 // From /proc/<pid>/smaps_rollup; nothing for a process without memory (a zombie) or one that
 // is gone.
@@ -112,15 +59,13 @@ ProcessCensus take_process_census() {
   const pid_t self = getpid();
   census.own = memory_use(self);
   census.tree = census.own;
-  const auto processes = all_processes();
-  for (const pid_t pid : descendants_of(self, processes)) {
-    const ProcessEntry& entry = processes.at(pid);
-    add(census.tree, memory_use(pid));
+  for (const e2e::ProcessEntry& entry : e2e::descendants_of(self)) {
+    add(census.tree, memory_use(entry.pid));
     // A child that has exited but was never waited for counts against us, whatever it was.
-    if (entry.state != 'Z' && entry.name.rfind("WebKit", 0) == 0) {
+    if (!entry.ended && entry.command.rfind("WebKit", 0) == 0) {
       ++census.engine_processes;
     } else {
-      census.others.push_back(entry.name + (entry.state == 'Z' ? " (zombie)" : ""));
+      census.others.push_back(entry.command + (entry.ended ? " (zombie)" : ""));
     }
   }
   census.open_descriptors = open_descriptors();
