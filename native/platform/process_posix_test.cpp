@@ -270,5 +270,26 @@ TEST(InterfaceReportProcess, IsTheStandInBesideTheRunningExecutableWithTheInterp
   EXPECT_EQ(launch.value().time_limit, 30s);
 }
 
+// The installed layout keeps the stand-in in <prefix>/lib/orvexa, off the search path; the build
+// tree keeps it beside the program.
+TEST(InterfaceReportProcess, FindsTheStandInInThePrivateLibraryFolderThenBesideTheProgram) {
+  namespace fs = std::filesystem;
+  const fs::path prefix =
+      fs::temp_directory_path() / ("orvexa-report-tool-" + std::to_string(::getpid()));
+  fs::remove_all(prefix);
+  fs::create_directories(prefix / "bin");
+  const auto touch = [](const fs::path& file) { std::ofstream(file) << "#!/bin/sh\n"; };
+
+  EXPECT_EQ(report_tool_path((prefix / "bin").string()), (prefix / "bin/orvexa-ipconfig").string())
+      << "with neither file, the path beside the program is named";
+  touch(prefix / "bin/orvexa-ipconfig");
+  EXPECT_EQ(report_tool_path((prefix / "bin").string()), (prefix / "bin/orvexa-ipconfig").string());
+  fs::create_directories(prefix / "lib/orvexa");
+  touch(prefix / "lib/orvexa/orvexa-ipconfig");
+  EXPECT_EQ(report_tool_path((prefix / "bin").string()),
+            (prefix / "lib/orvexa/orvexa-ipconfig").string());
+  fs::remove_all(prefix);
+}
+
 }  // namespace
 }  // namespace orvexa::platform
