@@ -1,0 +1,128 @@
+; Orvexa's Windows installer: the program and its WebView2 loader in Program Files, a Start-menu
+; entry, and an entry in the list of installed programs with an uninstaller. Per machine, 64-bit.
+; packaging/windows/CMakeLists.txt builds it and passes every name and number with /D:
+;   PRODUCT_NAME, PRODUCT_VERSION, VERSION_QUAD (four numbers), PUBLISHER, PROGRAM_DIR (the
+;   folder with orvexa.exe and WebView2Loader.dll), ICON_FILE, OUTPUT_FILE.
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+ManifestDPIAware true
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT_NAME}"
+; Where the Evergreen WebView2 Runtime registers itself (Microsoft's "Detect if a WebView2 Runtime
+; is already installed"): per machine through the 32-bit registry view, per user in HKCU.
+!define WEBVIEW2_CLIENT_KEY "Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+!define WEBVIEW2_PAGE "https://developer.microsoft.com/microsoft-edge/webview2/"
+; Said to the user, and in a silent install to the details only. Continued lines start at the
+; margin: a continuation keeps the next line's leading spaces.
+!define WEBVIEW2_MISSING "${PRODUCT_NAME} needs the Microsoft Edge WebView2 Runtime to show its \
+window, and the runtime is not installed on this computer.$\n$\nYou can get it free from \
+Microsoft's WebView2 page:$\n${WEBVIEW2_PAGE}$\n$\n${PRODUCT_NAME} will not start until the \
+runtime is installed."
+
+Name "${PRODUCT_NAME}"
+OutFile "${OUTPUT_FILE}"
+InstallDir "$PROGRAMFILES64\${PRODUCT_NAME}"
+; A reinstall goes where the last install went.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+RequestExecutionLevel admin
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${VERSION_QUAD}"
+VIFileVersion "${VERSION_QUAD}"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT_NAME}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${PRODUCT_VERSION}"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT_NAME} Setup"
+VIAddVersionKey /LANG=1033 "FileVersion" "${PRODUCT_VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
+
+!define MUI_ICON "${ICON_FILE}"
+!define MUI_UNICON "${ICON_FILE}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; The runtime's version as registered, or empty when it is not installed.
+Var WebView2Version
+
+; A "pv" that is missing, empty or 0.0.0.0 means the runtime is not installed.
+Function FindWebView2Runtime
+  StrCpy $WebView2Version ""
+  ReadRegStr $0 HKLM "SOFTWARE\WOW6432Node\${WEBVIEW2_CLIENT_KEY}" "pv"
+  ${If} $0 == ""
+  ${OrIf} $0 == "0.0.0.0"
+    ReadRegStr $0 HKCU "Software\${WEBVIEW2_CLIENT_KEY}" "pv"
+  ${EndIf}
+  ${If} $0 != ""
+  ${AndIf} $0 != "0.0.0.0"
+    StrCpy $WebView2Version $0
+  ${EndIf}
+FunctionEnd
+
+Function .onInit
+  SetShellVarContext all
+  SetRegView 64
+  Call FindWebView2Runtime
+  ${If} $WebView2Version == ""
+    ; A silent install goes on; its details say what is missing.
+    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "${WEBVIEW2_MISSING}$\n$\n\
+Install ${PRODUCT_NAME} anyway?" /SD IDYES IDYES +2
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Section "${PRODUCT_NAME}"
+  ${If} $WebView2Version == ""
+    DetailPrint "${PRODUCT_NAME} needs the Microsoft Edge WebView2 Runtime, which is not installed: \
+get it from ${WEBVIEW2_PAGE}"
+  ${Else}
+    DetailPrint "Microsoft Edge WebView2 Runtime $WebView2Version is installed."
+  ${EndIf}
+
+  SetOutPath "$INSTDIR"
+  ; orvexa.exe links its C and C++ runtimes statically; the loader is all it needs beside it.
+  File "${PROGRAM_DIR}/orvexa.exe"
+  File "${PROGRAM_DIR}/WebView2Loader.dll"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  CreateShortcut "$SMPROGRAMS\${PRODUCT_NAME}.lnk" "$INSTDIR\orvexa.exe" "" "$INSTDIR\orvexa.exe" 0
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT_NAME}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${PRODUCT_VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\orvexa.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; In KiB, as the list of installed programs reads it.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Function un.onInit
+  SetShellVarContext all
+  SetRegView 64
+FunctionEnd
+
+; Only what the installer put there. The engine's data in %LOCALAPPDATA%\com.orvexa.app belongs
+; to each user and stays.
+Section "Uninstall"
+  Delete /REBOOTOK "$INSTDIR\orvexa.exe"
+  Delete /REBOOTOK "$INSTDIR\WebView2Loader.dll"
+  Delete "$INSTDIR\Uninstall.exe"
+  ; Not recursive: a folder that holds anything else stays.
+  RMDir /REBOOTOK "$INSTDIR"
+  Delete "$SMPROGRAMS\${PRODUCT_NAME}.lnk"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
