@@ -6,57 +6,69 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
 DEV_BUILD  ?= build-dev
+RELEASE_BUILD ?= build-release
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 
-APT_PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
-                libbenchmark-dev libicu-dev libbrotli-dev nlohmann-json3-dev iproute2 nodejs \
-                chromium fonts-wqy-microhei libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev \
-                libx11-dev libxdamage-dev pkg-config xvfb xauth x11-utils xdotool imagemagick xdg-utils \
-                curl procps googletest g++-mingw-w64-x86-64-posix wine64 wine
+# What building and running the program needs; what making the Debian package adds; what the
+# tests add (sanitizers, fuzzing, GoogleTest, benchmarks, the browser, the Windows cross build and
+# Wine, NSIS, a Debian root for the package test).
+RUN_PACKAGES  := cmake ninja-build g++ pkg-config nodejs libwebkit2gtk-4.1-dev \
+                 libgdk-pixbuf-2.0-dev libbrotli-dev nlohmann-json3-dev fonts-wqy-microhei \
+                 xdg-utils xvfb x11-utils xdotool imagemagick
+DEB_PACKAGES  := dpkg-dev file desktop-file-utils appstream
+TEST_PACKAGES := $(DEB_PACKAGES) clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest \
+                 libbenchmark-dev libicu-dev libx11-dev libxdamage-dev iproute2 chromium xauth \
+                 curl procps g++-mingw-w64-x86-64-posix wine64 wine nsis debootstrap
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
+# What `make run` builds: the program, its report stand-in and the tool that closes the window.
+PROGRAM_TARGETS := orvexa orvexa-ipconfig orvexa-close-window
 
-.PHONY: all setup page build asan fuzz-build fuzz test page-test run dev dev-build dev-test \
-        install bench soak clean windows windows-test
+.PHONY: all setup setup-deb setup-test page program build asan fuzz-build fuzz test page-test \
+        run dev dev-build dev-test install deb deb-test bench soak clean windows windows-test
 
 all: build
 
+# Only what `make run` needs; `make setup-test` adds the rest.
 setup:
-	@missing=$$(for p in $(APT_PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
-	  done | xargs); \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
-	  else \
-	    echo "Missing packages. Install them with:"; \
-	    echo "  sudo apt-get install -y --no-install-recommends $$missing"; \
-	    exit 1; \
-	  fi; \
-	fi
+	tools/install_packages.sh $(RUN_PACKAGES)
 	@command -v npm >/dev/null || { echo "npm is missing: install Debian's npm package"; exit 1; }
+	@$(call npm_ci,page)
+
+setup-deb: setup
+	tools/install_packages.sh $(DEB_PACKAGES)
+
+setup-test: setup
+	tools/install_packages.sh $(TEST_PACKAGES)
+	@$(call npm_ci,tools)
 	tools/windows/fetch_sdks.sh $(WINDOWS_BUILD)
-	@for dir in tools page; do \
-	  if [ ! -f $$dir/node_modules/.package-lock.json ] || \
-	      [ $$dir/package-lock.json -nt $$dir/node_modules/.package-lock.json ]; then \
-	    npm ci --prefix $$dir --no-audit --no-fund || exit 1; \
-	  fi; \
-	done
+
+# npm ci in a folder whose installed packages are missing or older than its lock file.
+npm_ci = if [ ! -f $(1)/node_modules/.package-lock.json ] || \
+             [ $(1)/package-lock.json -nt $(1)/node_modules/.package-lock.json ]; then \
+           npm ci --prefix $(1) --no-audit --no-fund; fi
 
 # The page, built into dist/, which the native build embeds.
 page: setup
 	npm run build --prefix page
 
-build: page
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+# Everything: the program, the tests and their tools, the benchmarks.
+build: setup-test page
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVEXA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-asan: page
+# The program alone, in the same folder; a folder configured without its tests stays so until
+# `make build` or `make test` adds them.
+program: page
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DORVEXA_TESTS=OFF)
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
+
+asan: setup-test page
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DORVEXA_SANITIZE=ON -DORVEXA_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-fuzz-build: page
+fuzz-build: setup-test page
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DORVEXA_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -96,7 +108,7 @@ page-test:
 	npm run test:browser --prefix page
 
 # Starts the window (inside a virtual display, with a screenshot, when there is no display).
-run: build
+run: program
 	tools/run_window.sh $(BUILD)
 
 # The page from its development server (Vite, http://localhost:1420/) in a development build of
@@ -107,17 +119,35 @@ dev: dev-build
 
 dev-build: setup
 	@[ -f dist/index.html ] || npm run build --prefix page
-	cmake -S . -B $(DEV_BUILD) $(CMAKE_FLAGS) -DORVEXA_DEV_SERVER=ON -DORVEXA_BENCH=OFF
+	cmake -S . -B $(DEV_BUILD) $(CMAKE_FLAGS) -DORVEXA_DEV_SERVER=ON -DORVEXA_BENCH=OFF \
+	  -DORVEXA_TESTS=$(DEV_TESTS)
 	cmake --build $(DEV_BUILD) -j $(JOBS) --target orvexa $(DEV_TARGETS)
 
 # The development build's own tests: the origin it trusts, then the window on a live server.
+DEV_TESTS ?= OFF
 dev-test: DEV_TARGETS = orvexa-close-window host_tests host_gtk_tests
-dev-test: dev-build
+dev-test: DEV_TESTS = ON
+dev-test: setup-test dev-build
 	xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '$(DEV_BUILD)/bin/host_tests --gtest_brief=1 && \
 	  $(DEV_BUILD)/bin/host_gtk_tests --gtest_brief=1 && tests/dev_server_test.sh $(DEV_BUILD)'
 
-install: build
+install: program
 	cmake --install $(BUILD)
+
+# The Debian package, from a release build of the program alone: $(RELEASE_BUILD)/orvexa_0.1.1_amd64.deb.
+# Compiled with Debian's own flags for packages (dpkg-buildflags: -O2, hardening).
+deb: setup-deb page
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEXA_WERROR=ON \
+	  -DORVEXA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cd $(RELEASE_BUILD) && cpack -G DEB
+	dpkg-deb --info $(RELEASE_BUILD)/orvexa_*_amd64.deb
+
+# The package installed into a fresh Debian 12 root, its window shown there, then removed.
+deb-test: deb setup-test
+	tests/deb/deb_root_test.sh $(RELEASE_BUILD)
 
 # The code benchmarks, then the window's start-up and memory against a bare WebKitGTK window,
 # inside a virtual display when there is no display.
@@ -138,4 +168,4 @@ soak: build
 	  $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DEV_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DEV_BUILD) $(RELEASE_BUILD) dist

@@ -28,9 +28,8 @@ using orvexa::platform::write_standard_output;
 std::string read_standard_input() {
 #ifdef _WIN32
   // The C run-time reads text by default, turning CR LF into LF and stopping at a Ctrl-Z byte.
+  // POSIX streams never translate.
   _setmode(_fileno(stdin), _O_BINARY);
-#else
-  std::freopen(nullptr, "rb", stdin);
 #endif
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
