@@ -91,6 +91,7 @@ test: build asan
 	$(MAKE) --no-print-directory page-test
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory windows-test
+	$(MAKE) --no-print-directory deb-test
 
 # The query for Windows, cross-built with mingw-w64: its library, unit tests and orvexa-query.exe.
 windows: build
