@@ -17,8 +17,8 @@ ManifestDPIAware true
 ; is already installed"): per machine through the 32-bit registry view, per user in HKCU.
 !define WEBVIEW2_CLIENT_KEY "Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 !define WEBVIEW2_PAGE "https://developer.microsoft.com/microsoft-edge/webview2/"
-; Said to the user, and in a silent install to the details only. Continued lines start at the
-; margin: a continuation keeps the next line's leading spaces.
+; What the user is told when the runtime is missing. Continued lines start at the margin: a
+; continuation keeps the next line's leading spaces.
 !define WEBVIEW2_MISSING "${PRODUCT_NAME} needs the Microsoft Edge WebView2 Runtime to show its \
 window, and the runtime is not installed on this computer.$\n$\nYou can get it free from \
 Microsoft's WebView2 page:$\n${WEBVIEW2_PAGE}$\n$\n${PRODUCT_NAME} will not start until the \

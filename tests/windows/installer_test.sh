@@ -63,8 +63,8 @@ unix_path() {
 snapshot() {
   (cd "$drive_c" && find . -mindepth 1 | LC_ALL=C sort) >"$work/$1.files"
   for hive in HKLM:system.reg HKCU:user.reg; do
-    awk -v root="${hive%%:*}" '/^\[/ { sub(/\] [0-9]+$/, ""); gsub(/\\\\/, "\\"); print root "\\" substr($0, 2) }' \
-      "$WINEPREFIX/${hive#*:}"
+    awk -v root="${hive%%:*}" '/^\[/ {
+      sub(/\] [0-9]+$/, ""); gsub(/\\\\/, "\\"); print root "\\" substr($0, 2) }' "$WINEPREFIX/${hive#*:}"
   done | LC_ALL=C sort >"$work/$1.keys"
 }
 
@@ -77,6 +77,10 @@ timeout 60 wine cmd /c 'echo %ProgramFiles%&echo %ProgramData%&echo %LOCALAPPDAT
   >"$work/folders.log" 2>/dev/null || true
 settle
 readarray -t folders < <(tr -d '\r' <"$work/folders.log")
+if [ ${#folders[@]} -lt 3 ]; then
+  fail "Wine did not name its folders: $(cat "$work/prefix.log" "$work/folders.log")"
+  exit 1
+fi
 program_files=${folders[0]} program_data=${folders[1]} local_app_data=${folders[2]}
 echo "Wine prefix made in $(since "$step"): $WINEPREFIX"
 

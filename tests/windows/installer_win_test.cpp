@@ -3,12 +3,11 @@
 // and the question the installer asks when the Edge WebView2 runtime is not registered
 // (InstallerPrompt, with nothing installed). ORVEXA_INSTALLER names the installer and
 // ORVEXA_PRODUCT_NAME the product.
-#include <windows.h>
-
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 #include <chrono>
 #include <memory>
@@ -47,9 +46,13 @@ std::wstring known_folder(REFKNOWNFOLDERID id) {
 }
 
 std::wstring product_name() { return environment(L"ORVEXA_PRODUCT_NAME"); }
-std::wstring install_folder() { return known_folder(FOLDERID_ProgramFiles) + L"\\" + product_name(); }
+std::wstring install_folder() {
+  return known_folder(FOLDERID_ProgramFiles) + L"\\" + product_name();
+}
 
-bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 struct ComApartment {
   ComApartment() { EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
@@ -92,7 +95,8 @@ struct RegistrationPlace {
   REGSAM view;
   const wchar_t* software;
 };
-const RegistrationPlace kPerMachine{"per machine", HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, L"SOFTWARE\\"};
+const RegistrationPlace kPerMachine{"per machine", HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY,
+                                    L"SOFTWARE\\"};
 const RegistrationPlace kPerUser{"per user", HKEY_CURRENT_USER, 0, L"Software\\"};
 
 // A runtime registration that lasts as long as the object: the client key with "pv" set to
@@ -170,8 +174,8 @@ class InstallerRun {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(installer.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(installer.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
       ADD_FAILURE() << "cannot start " << narrow(installer) << ": error " << GetLastError();
       return;
     }
@@ -270,7 +274,8 @@ TEST_P(InstallerPrompt, AsksOnlyWhenNoRuntimeVersionIsRegistered) {
   ASSERT_TRUE(is_question(first)) << "went on without asking";
   // In plain words: what is needed, that it is missing, where to get it, and the choice.
   for (const std::wstring& said :
-       {product_name() + L" needs the Microsoft Edge WebView2 Runtime", std::wstring(L"not installed"),
+       {product_name() + L" needs the Microsoft Edge WebView2 Runtime",
+        std::wstring(L"not installed"),
         std::wstring(L"https://developer.microsoft.com/microsoft-edge/webview2/"),
         L"Install " + product_name() + L" anyway?"}) {
     EXPECT_NE(texts.find(said), std::wstring::npos) << narrow(said);
@@ -290,9 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"PerMachineZeros", {{&kPerMachine, L"0.0.0.0"}}, true},
         PromptCase{"PerMachineEmpty", {{&kPerMachine, L""}}, true},
         PromptCase{"PerMachineKeyWithoutVersion", {{&kPerMachine, std::nullopt}}, true},
-        PromptCase{"PerUserZerosAndPerMachineEmpty",
-                   {{&kPerUser, L"0.0.0.0"}, {&kPerMachine, L""}},
-                   true},
+        PromptCase{
+            "PerUserZerosAndPerMachineEmpty", {{&kPerUser, L"0.0.0.0"}, {&kPerMachine, L""}}, true},
         PromptCase{"PerMachineZerosAndPerUser",
                    {{&kPerMachine, L"0.0.0.0"}, {&kPerUser, kRegisteredVersion}},
                    false}),
@@ -306,7 +310,8 @@ TEST(InstallerPromptAnswer, YesGoesOnToTheInstallWindow) {
   press(question, IDYES);
   const HWND window = installer.wait_for_dialog(is_install_window);
   ASSERT_NE(window, nullptr) << "the installer ended after Yes";
-  EXPECT_NE(window_texts(window).find(L"Install"), std::wstring::npos) << narrow(window_texts(window));
+  EXPECT_NE(window_texts(window).find(L"Install"), std::wstring::npos)
+      << narrow(window_texts(window));
   press(window, IDCANCEL);
   EXPECT_NE(installer.wait_for_exit(), static_cast<DWORD>(STILL_ACTIVE));
   EXPECT_FALSE(exists(install_folder()));
