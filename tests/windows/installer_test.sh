@@ -50,6 +50,17 @@ settle() {
   }
 }
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Runs an installer or uninstaller with /S, waits for every process of it and fails on a
+# non-zero exit: run_silently WHAT LOG PROGRAM
+run_silently() {
+  local what=$1 log=$2 program=$3 started status=0
+  echo "== Silent $what"
+  started=$(date +%s%N)
+  wine_to "$log" "$program" /S || status=$?
+  settle
+  echo "ended with $status, everything done in $(since "$started")"
+  [ "$status" -eq 0 ] || fail "the silent $what ended with $status: $(cat "$log")"
+}
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -92,13 +103,7 @@ fi
 settle
 snapshot before
 
-echo "== Silent install"
-step=$(date +%s%N)
-status=0
-wine_to "$work/install.log" "$installer" /S || status=$?
-settle
-echo "ended with $status, everything done in $(since "$step")"
-[ "$status" -eq 0 ] || fail "the silent install ended with $status: $(cat "$work/install.log")"
+run_silently install "$work/install.log" "$installer"
 snapshot installed
 
 install_dir_win="$program_files\\$name"
@@ -184,13 +189,7 @@ user_data=$(unix_path "$local_app_data\\com.orvexa.app")
 mkdir -p "$user_data/EBWebView"
 echo '{}' >"$user_data/EBWebView/Local State"
 
-echo "== Silent uninstall"
-step=$(date +%s%N)
-status=0
-wine_to "$work/uninstall.log" "$install_dir/Uninstall.exe" /S || status=$?
-settle
-echo "ended with $status, everything done in $(since "$step")"
-[ "$status" -eq 0 ] || fail "the silent uninstall ended with $status: $(cat "$work/uninstall.log")"
+run_silently uninstall "$work/uninstall.log" "$install_dir/Uninstall.exe"
 snapshot uninstalled
 [ ! -e "$install_dir" ] || fail "$install_dir_win is still there: $(ls -A "$install_dir" | xargs)"
 [ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
