@@ -12,16 +12,10 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$program"
 fi
 
-display_number=99
-while [ -e /tmp/.X11-unix/X$display_number ] || [ -e /tmp/.X$display_number-lock ]; do
-  display_number=$((display_number + 1))
-done
-export DISPLAY=:$display_number
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/virtual_display.sh"
+start_virtual_display 99
 cleanup() { kill "$xvfb" 2>/dev/null || true; }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 log=$build/run-window.log
 "$program" >"$log" 2>&1 &

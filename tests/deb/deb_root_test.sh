@@ -63,14 +63,8 @@ grep -E '^(Setting up|Unpacking) orvexa ' "$build/debian-root-apt.log" || true
 
 step "the installed program, as an ordinary user, on a virtual display"
 in_root useradd --create-home --shell /bin/sh orvexa-user
-display_number=90
-while [ -e /tmp/.X11-unix/X$display_number ] || [ -e /tmp/.X$display_number-lock ]; do
-  display_number=$((display_number + 1))
-done
-export DISPLAY=:$display_number
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../../tools/virtual_display.sh"
+start_virtual_display 90
 log=$build/debian-root-run.log
 chroot --userspec=orvexa-user:orvexa-user "$root" env -i PATH=/usr/bin:/bin \
   HOME=/home/orvexa-user USER=orvexa-user LANG=C.UTF-8 DISPLAY="$DISPLAY" orvexa >"$log" 2>&1 &
