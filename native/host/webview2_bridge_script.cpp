@@ -1,0 +1,61 @@
+#include "host/webview2_bridge_script.h"
+
+namespace orvexa::host {
+
+namespace {
+
+// The web view's postMessage and message listener are taken once, before any page script runs,
+// so a page script that replaces them later cannot read the secret. The script runs in every
+// frame; only the origin's top frame gets the object. `options` is accepted for the page's sake;
+// this host has no use for it.
+constexpr std::string_view script_head = R"js((() => {
+  'use strict';
+  const webview = window.chrome && window.chrome.webview;
+  if (!webview || window !== window.top || location.origin !== ')js";
+
+constexpr std::string_view script_middle = R"js(') return;
+  const secret = ')js";
+
+constexpr std::string_view script_tail = R"js(';
+  const post = webview.postMessage.bind(webview);
+  const pending = new Map();
+  let lastId = 0;
+  webview.addEventListener('message', (event) => {
+    const reply = event.data;
+    if (reply === null || typeof reply !== 'object' || !pending.has(reply.id)) return;
+    const settle = pending.get(reply.id);
+    pending.delete(reply.id);
+    if (reply.ok === true) settle.resolve(reply.value);
+    else settle.reject(reply.error);
+  });
+  const invoke = (command, args, options) => {
+    void options;
+    const id = ++lastId;
+    return new Promise((resolve, reject) => {
+      pending.set(id, { resolve, reject });
+      try {
+        post({ secret, id, command, args: args === undefined ? {} : args });
+      } catch (error) {
+        pending.delete(id);
+        reject(String(error));
+      }
+    });
+  };
+  Object.defineProperty(window, '__ORVEXA_HOST__', {
+    value: Object.freeze({ invoke }),
+    writable: false,
+    configurable: false,
+  });
+})();
+)js";
+
+}  // namespace
+
+std::string webview2_bridge_script(std::string_view origin, std::string_view secret) {
+  std::string script;
+  script.append(script_head).append(origin).append(script_middle);
+  script.append(secret).append(script_tail);
+  return script;
+}
+
+}  // namespace orvexa::host

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvexa::host {
+
+// The page-side script of the WebView2 backend's command bridge, injected at document creation:
+// defines window.__ORVEXA_HOST__.invoke(command, args, options) over window.chrome.webview, on
+// the top frame of `origin` only. Both values are placed in single-quoted string literals, so
+// neither may hold a quote or a backslash (an origin and hex digits never do).
+std::string webview2_bridge_script(std::string_view origin, std::string_view secret);
+
+}  // namespace orvexa::host
