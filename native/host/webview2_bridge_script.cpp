@@ -5,9 +5,12 @@ namespace orvexa::host {
 namespace {
 
 // The web view's postMessage and message listener are taken once, before any page script runs,
-// so a page script that replaces them later cannot read the secret. The script runs in every
-// frame; only the origin's top frame gets the object. `options` is accepted for the page's sake;
-// this host has no use for it.
+// so a page script that replaces them later cannot read the secret; the message has no prototype,
+// so the JSON conversion finds no toJSON a page script may have put on Object.prototype. The
+// host answers to whatever document is on top when it answers, so call ids start at a random
+// point in each document: one loaded since never takes an answer meant for its predecessor.
+// The script runs in every frame; only the origin's top frame gets the object. `options` is
+// accepted for the page's sake; this host has no use for it.
 constexpr std::string_view script_head = R"js((() => {
   'use strict';
   const webview = window.chrome && window.chrome.webview;
@@ -19,7 +22,7 @@ constexpr std::string_view script_middle = R"js(') return;
 constexpr std::string_view script_tail = R"js(';
   const post = webview.postMessage.bind(webview);
   const pending = new Map();
-  let lastId = 0;
+  let lastId = crypto.getRandomValues(new Uint32Array(1))[0] * 0x100000;
   webview.addEventListener('message', (event) => {
     const reply = event.data;
     if (reply === null || typeof reply !== 'object' || !pending.has(reply.id)) return;
@@ -34,7 +37,7 @@ constexpr std::string_view script_tail = R"js(';
     return new Promise((resolve, reject) => {
       pending.set(id, { resolve, reject });
       try {
-        post({ secret, id, command, args: args === undefined ? {} : args });
+        post({ __proto__: null, secret, id, command, args: args === undefined ? {} : args });
       } catch (error) {
         pending.delete(id);
         reject(String(error));
