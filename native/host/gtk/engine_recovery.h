@@ -4,13 +4,11 @@
 
 #include <string>
 
+#include "host/page_lost_message.h"
+
 namespace orvexa::host::gtk {
 
-// The text the window shows in place of its page when the engine keeps failing.
-// Chinese, like every text of the page it stands in for: "The page cannot be shown: the web
-// engine stopped again and again. Close the window and open Orvexa again."
-inline constexpr char page_lost_message[] =
-    "页面无法显示：网页引擎多次意外停止。请关闭窗口后重新打开 Orvexa。";
+using host::page_lost_message;
 
 // When the web process of `view` ends (a crash, a kill, the memory limit), loads `start_uri`
 // again in a new one, so the page mounts afresh and shows its cards. At most 3 times a minute:

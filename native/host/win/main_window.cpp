@@ -2,6 +2,7 @@
 
 #include <shellscalingapi.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/system_message.h"
@@ -29,7 +30,8 @@ bool register_window_class(WNDPROC procedure) {
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  // Each window paints its own background (WM_ERASEBKGND), in its theme's colour.
+  window_class.hbrBackground = nullptr;
   window_class.lpszClassName = window_class_name;
   return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
@@ -63,14 +65,16 @@ int run_message_loop() {
 }
 
 WindowResult MainWindow::create(const WindowConfig& config, const WindowIcon& icon,
-                                MainWindowEvents events) {
+                                MainWindowEvents events, MainWindowLook look) {
   if (!register_window_class(&MainWindow::procedure)) {
     return WindowResult::failure(last_error_text("cannot register the window class"));
   }
   auto title = platform::to_wide(config.title);
   if (!title) return WindowResult::failure("the window title is not valid UTF-8");
 
-  std::unique_ptr<MainWindow> window(new MainWindow(config, std::move(events)));
+  std::unique_ptr<MainWindow> window(new MainWindow(config, std::move(events), look));
+  window->background_.reset(CreateSolidBrush(look.background));
+  if (!window->background_) return WindowResult::failure(last_error_text("cannot make the window's brush"));
   window->styles_ = window_styles(config.resizable, config.maximizable, config.minimizable);
   if (!icon.rgba.empty()) {
     window->icon_ = icon_from_rgba(icon);
@@ -129,6 +133,61 @@ void MainWindow::post(std::function<void()> task) {
   if (posted_.size() == 1) PostMessageW(window_, run_posted_tasks, 0, 0);
 }
 
+void MainWindow::post_after(unsigned delay, std::function<void()> task) {
+  if (window_ == nullptr) return;
+  const UINT_PTR id = next_timer_++;
+  if (SetTimer(window_, id, delay, nullptr) != 0) timers_.emplace(id, std::move(task));
+}
+
+void MainWindow::show_message(const std::string& text) {
+  auto wide = platform::to_wide(text);
+  if (window_ == nullptr || !wide) return;
+  if (message_ == nullptr) {
+    message_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX,
+                               0, 0, 0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (message_ == nullptr) return;
+  }
+  SetWindowTextW(message_, wide.value().c_str());
+  layout_message();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+// The message in the system's message font at the window's DPI, wrapped within the content
+// area's margins and centred in it both ways.
+void MainWindow::layout_message() {
+  if (message_ == nullptr) return;
+  const UINT dpi = GetDpiForWindow(window_);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
+    message_font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+  }
+  if (message_font_) SendMessageW(message_, WM_SETFONT, reinterpret_cast<WPARAM>(message_font_.get()), FALSE);
+
+  const RECT content = content_bounds();
+  const int margin = MulDiv(24, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+  RECT text{0, 0, std::max<LONG>(content.right - 2 * margin, 1), 0};
+  std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(message_)) + 1, L'\0');
+  shown.resize(static_cast<std::size_t>(GetWindowTextW(message_, shown.data(), static_cast<int>(shown.size()))));
+  if (HDC context = GetDC(message_)) {
+    const HGDIOBJ old = message_font_ ? SelectObject(context, message_font_.get()) : nullptr;
+    DrawTextW(context, shown.c_str(), static_cast<int>(shown.size()), &text,
+              DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    if (old != nullptr) SelectObject(context, old);
+    ReleaseDC(message_, context);
+  }
+  const LONG height = text.bottom - text.top;
+  MoveWindow(message_, margin, std::max<LONG>((content.bottom - height) / 2, 0),
+             content.right - 2 * margin, height, TRUE);
+}
+
+LRESULT MainWindow::paint_background(HDC context) {
+  RECT area{};
+  GetClientRect(window_, &area);
+  FillRect(context, &area, background_.get());
+  return 1;
+}
+
 LRESULT CALLBACK MainWindow::procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* window = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
@@ -150,13 +209,41 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
                                                 styles_, dpi);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      layout_message();
       return 0;
     }
     case WM_SIZE:
-      if (wparam != SIZE_MINIMIZED && events_.content_resized) {
-        events_.content_resized(content_bounds());
+      if (wparam == SIZE_MINIMIZED) {
+        minimized_ = true;
+        if (events_.shown_changed) events_.shown_changed(false);
+        return 0;
       }
+      if (events_.content_resized) events_.content_resized(content_bounds());
+      if (std::exchange(minimized_, false) && events_.shown_changed) events_.shown_changed(true);
+      layout_message();
       return 0;
+    case WM_MOVE:
+      if (events_.moved) events_.moved();
+      return 0;
+    case WM_SETFOCUS:
+      if (events_.focused) events_.focused();
+      return 0;
+    case WM_ERASEBKGND:
+      return paint_background(reinterpret_cast<HDC>(wparam));
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lparam) != message_) break;
+      SetTextColor(reinterpret_cast<HDC>(wparam), look_.text);
+      SetBkColor(reinterpret_cast<HDC>(wparam), look_.background);
+      return reinterpret_cast<LRESULT>(background_.get());
+    case WM_TIMER: {
+      KillTimer(handle, wparam);
+      auto found = timers_.find(wparam);
+      if (found == timers_.end()) return 0;
+      auto task = std::move(found->second);
+      timers_.erase(found);
+      task();
+      return 0;
+    }
     case run_posted_tasks: {
       auto tasks = std::exchange(posted_, {});
       for (auto& task : tasks) task();
@@ -164,6 +251,9 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
     }
     case WM_CLOSE:
       if (!config_.closable) return 0;
+      // The content lets go of what it holds while the window still exists; DefWindowProc
+      // then destroys the window.
+      if (events_.closing) events_.closing();
       break;
     case WM_DESTROY:
       // The window is gone: nothing is left for the destructor to destroy.

@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
 #include "host/host_app.h"
+#include "host/win/gdi_handle.h"
 #include "host/win/window_geometry.h"
 #include "host/win/window_icon_handle.h"
 
@@ -18,6 +20,21 @@ namespace orvexa::host::win {
 struct MainWindowEvents {
   // The content area's new bounds, in physical pixels, after a size or DPI change.
   std::function<void(const RECT& content)> content_resized;
+  // The user closes the window: called before it is destroyed, to let go of its content.
+  std::function<void()> closing;
+  // The window has the keyboard focus (it was opened, activated again or clicked).
+  std::function<void()> focused;
+  // The window has moved on the screen.
+  std::function<void()> moved;
+  // The window was minimized (false) or shown again (true).
+  std::function<void(bool shown)> shown_changed;
+};
+
+// The colours of the window's own surface: what shows before and around its content, and the
+// message that may stand in the content's place.
+struct MainWindowLook {
+  COLORREF background = RGB(0xf6, 0xf6, 0xf6);
+  COLORREF text = RGB(0x30, 0x31, 0x33);
 };
 
 // One top-level window made from its configuration: the title, the content area in logical
@@ -28,7 +45,8 @@ class MainWindow {
  public:
   static Result<std::unique_ptr<MainWindow>, std::string> create(const WindowConfig& config,
                                                                  const WindowIcon& icon,
-                                                                 MainWindowEvents events);
+                                                                 MainWindowEvents events,
+                                                                 MainWindowLook look = {});
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow();
@@ -43,19 +61,35 @@ class MainWindow {
   // Runs `task` on the window's thread once the current message has been handled: for work that
   // must not run inside a callback of the object it replaces.
   void post(std::function<void()> task);
+  // Runs `task` on the window's thread after `delay` milliseconds, unless the window is gone.
+  void post_after(unsigned delay, std::function<void()> task);
+  // Shows `text` (UTF-8) centred in the content area, in place of whatever filled it.
+  void show_message(const std::string& text);
+  // The message shown in the content area, or empty.
+  HWND message_control() const { return message_; }
 
  private:
-  MainWindow(WindowConfig config, MainWindowEvents events)
-      : config_(std::move(config)), events_(std::move(events)) {}
+  MainWindow(WindowConfig config, MainWindowEvents events, MainWindowLook look)
+      : config_(std::move(config)), events_(std::move(events)), look_(look) {}
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle_message(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
   WindowConfig config_;
+  void layout_message();
+  LRESULT paint_background(HDC context);
+
   MainWindowEvents events_;
+  MainWindowLook look_;
   WindowStyles styles_;
   UniqueIcon icon_;
+  UniqueBrush background_;
+  UniqueFont message_font_;
   HWND window_ = nullptr;
+  HWND message_ = nullptr;
+  bool minimized_ = false;
   std::vector<std::function<void()>> posted_;
+  std::map<UINT_PTR, std::function<void()>> timers_;
+  UINT_PTR next_timer_ = 1;
 };
 
 // Makes the process per-monitor DPI aware (the best mode the system has), before any window.

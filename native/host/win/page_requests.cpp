@@ -28,6 +28,7 @@ const wchar_t* reason_phrase(int status) {
   switch (status) {
     case 200: return L"OK";
     case 404: return L"Not Found";
+    case 500: return L"Internal Server Error";
     default: return L"";
   }
 }
@@ -45,30 +46,35 @@ const wchar_t* page_request_filter() {
 HRESULT answer_page_request(ICoreWebView2Environment* environment,
                             ICoreWebView2WebResourceRequestedEventArgs* arguments,
                             const SchemeRequestHandler& serve) {
-  if (environment == nullptr || arguments == nullptr || !serve) return S_OK;
+  if (environment == nullptr || arguments == nullptr) return S_OK;
   ComPtr<ICoreWebView2WebResourceRequest> request;
   CoTaskText uri;
-  if (FAILED(arguments->get_Request(request.put())) || !request ||
-      FAILED(request->get_Uri(uri.put()))) {
-    return S_OK;
+  std::string url;
+  if (SUCCEEDED(arguments->get_Request(request.put())) && request &&
+      SUCCEEDED(request->get_Uri(uri.put()))) {
+    url = uri.utf8();
   }
-  const std::string url = uri.utf8();
-  if (!lies_on_origin(url, asset_origin)) return S_OK;
-
-  const SchemeResponse response = serve(url);
+  // Every request the filter hands us is answered here: one left unanswered would go on to the
+  // network, where a ".localhost" name is the loopback address and whatever listens there would
+  // be loaded into the application's origin.
+  SchemeResponse response;
+  if (serve && lies_on_origin(url, asset_origin)) {
+    response = serve(url);
+  } else {
+    response.status = 404;
+  }
   // The stream holds a copy of the body: the web view reads it after this call returns.
   ComPtr<IStream> content;
   *content.put() = SHCreateMemStream(reinterpret_cast<const BYTE*>(response.body.data()),
                                      static_cast<UINT>(response.body.size()));
-  if (!content) return S_OK;
+  if (!content) response = SchemeResponse{.status = 500, .headers = {}, .body = {}};
   ComPtr<ICoreWebView2WebResourceResponse> answer;
   const std::wstring headers = header_lines(response);
-  if (FAILED(environment->CreateWebResourceResponse(content.get(), response.status,
-                                                    reason_phrase(response.status),
-                                                    headers.c_str(), answer.put()))) {
-    return S_OK;
+  if (SUCCEEDED(environment->CreateWebResourceResponse(content.get(), response.status,
+                                                       reason_phrase(response.status),
+                                                       headers.c_str(), answer.put()))) {
+    arguments->put_Response(answer.get());
   }
-  arguments->put_Response(answer.get());
   return S_OK;
 }
 

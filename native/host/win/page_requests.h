@@ -10,8 +10,9 @@ namespace orvexa::host::win {
 const wchar_t* page_request_filter();
 
 // Answers one WebResourceRequested event from `serve`: a request to the application origin gets
-// the handler's status, headers and body; any other request is left to the web view. Never
-// fails the event: a response that cannot be built leaves the request unanswered.
+// the handler's status, headers and body. Every request the filter hands over is answered, so
+// none reaches the network: one whose address cannot be read gets 404, one whose body cannot be
+// put in a stream 500. Never fails the event.
 HRESULT answer_page_request(ICoreWebView2Environment* environment,
                             ICoreWebView2WebResourceRequestedEventArgs* arguments,
                             const SchemeRequestHandler& serve);

@@ -2,34 +2,26 @@
 
 namespace orvexa::host::win {
 
-Recovery recovery_for(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+FailureAction EngineFailures::on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind, Clock::time_point now) {
+  if (given_up_) return FailureAction::none;
+  FailureAction action = FailureAction::none;
   switch (kind) {
     case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
-      return Recovery::recreate;
+      action = FailureAction::recreate;
+      break;
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+      action = FailureAction::reload;
+      break;
     case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
-    case COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED:
-      return Recovery::reload;
+      // The runtime repeats the report while the page stays hung.
+      return hangs_.report(now) ? FailureAction::reload : FailureAction::none;
     default:
-      // GPU, utility and other helper processes: the engine starts them again by itself.
-      return Recovery::none;
+      // A frame's process, GPU, utility and other helper processes.
+      return FailureAction::none;
   }
-}
-
-HRESULT handle_process_failure(ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* failure,
-                               RecoveryBudget& budget, const std::function<void()>& recreate,
-                               RecoveryBudget::Clock::time_point now) {
-  if (failure == nullptr) return S_OK;
-  COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
-  if (FAILED(failure->get_ProcessFailedKind(&kind))) return S_OK;
-  const Recovery recovery = recovery_for(kind);
-  if (recovery == Recovery::none || !budget.take(now)) return S_OK;
-  if (recovery == Recovery::reload && sender != nullptr) {
-    sender->Reload();
-  } else if (recovery == Recovery::recreate && recreate) {
-    recreate();
-  }
-  return S_OK;
+  if (crashes_.take(now)) return action;
+  given_up_ = true;
+  return FailureAction::give_up;
 }
 
 }  // namespace orvexa::host::win

@@ -2,27 +2,32 @@
 
 #include <WebView2.h>
 
-#include <functional>
-
 #include "host/recovery_budget.h"
+#include "host/unresponsive_watch.h"
 
 namespace orvexa::host::win {
 
-enum class Recovery {
-  none,      // the failure leaves the page working (a helper process that the engine restarts)
-  reload,    // the page's process is gone: reload the page
+// What the web view does about one reported process failure.
+enum class FailureAction {
+  none,      // the page goes on working: a helper process the runtime restarts by itself, a
+             // frame's process (the top-level document is unaffected), a hang not yet persistent
+  reload,    // the page's process is gone, or has hung for good: load the page again
   recreate,  // the browser process is gone: the web view must be made anew
+  give_up,   // the engine keeps failing: show a message in place of the page
 };
 
-// What a process failure of `kind` asks for.
-Recovery recovery_for(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+// Decides, failure by failure, what the web view does: crashes are recovered from at most 3
+// times a minute, then the window gives up; an unresponsive page is reloaded only when the
+// runtime's reports persist (UnresponsiveWatch), which spends nothing of the crash budget.
+class EngineFailures {
+ public:
+  using Clock = RecoveryBudget::Clock;
+  FailureAction on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind, Clock::time_point now = Clock::now());
 
-using host::RecoveryBudget;
-
-// ProcessFailed: reloads the page, or calls `recreate` when the browser process is gone, while
-// the budget lasts; after that the window is left as it is.
-HRESULT handle_process_failure(ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* failure,
-                               RecoveryBudget& budget, const std::function<void()>& recreate,
-                               RecoveryBudget::Clock::time_point now = RecoveryBudget::Clock::now());
+ private:
+  RecoveryBudget crashes_{3, std::chrono::minutes(1)};
+  UnresponsiveWatch hangs_;
+  bool given_up_ = false;
+};
 
 }  // namespace orvexa::host::win

@@ -1,12 +1,13 @@
 #include "host/win/webview_host.h"
 
-#include <cstdio>
+#include <memory>
 
 #include "host/win/com_callback.h"
+#include "host/win/context_menu.h"
+#include "host/win/hresult_text.h"
 #include "host/win/navigation_guard.h"
 #include "host/win/page_requests.h"
 #include "host/win/webview_settings.h"
-#include "platform/system_message.h"
 
 namespace orvexa::host::win {
 
@@ -30,29 +31,34 @@ using NewWindowRequested = ComCallback<ICoreWebView2NewWindowRequestedEventHandl
                                        ICoreWebView2NewWindowRequestedEventArgs*>;
 using ProcessFailed = ComCallback<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
                                   ICoreWebView2ProcessFailedEventArgs*>;
+using ContextMenuRequested =
+    ComCallback<ICoreWebView2ContextMenuRequestedEventHandler, ICoreWebView2*,
+                ICoreWebView2ContextMenuRequestedEventArgs*>;
+using BrowserProcessExited =
+    ComCallback<ICoreWebView2BrowserProcessExitedEventHandler, ICoreWebView2Environment*,
+                ICoreWebView2BrowserProcessExitedEventArgs*>;
 
-std::string hresult_text(HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  return platform::system_message(static_cast<int>(result)) + " (" + code + ")";
-}
+// Controller creation is tried this often, each time from a new environment, before the window
+// gives up.
+constexpr int controller_attempts = 3;
+constexpr unsigned controller_retry_delay_ms = 250;
+// How long a new environment waits for the old browser's processes to be gone.
+constexpr unsigned browser_exit_wait_ms = 5000;
 
 }  // namespace
 
 WebViewHost::WebViewHost(HWND window, WebViewSetup setup, CreateEnvironmentCall create_environment,
-                         std::function<void(const std::string&)> failed)
+                         WebViewEvents events)
     : window_(window),
       setup_(std::move(setup)),
       bridge_script_(web_message_bridge_script(setup_.bridge.secret)),
       create_environment_(create_environment),
-      failed_(std::move(failed)) {}
+      events_(std::move(events)) {}
 
-WebViewHost::~WebViewHost() {
-  ++generation_;
-  if (controller_) controller_->Close();
-}
+WebViewHost::~WebViewHost() { close(); }
 
 void WebViewHost::start() {
+  if (closed_) return;
   const unsigned generation = generation_;
   auto completed = EnvironmentCompleted::make(
       IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
@@ -76,30 +82,50 @@ HRESULT WebViewHost::on_environment(HRESULT result, ICoreWebView2Environment* en
   auto completed = ControllerCompleted::make(
       IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
       [this, generation](HRESULT created, ICoreWebView2Controller* controller) {
-        return generation == generation_ ? on_controller(created, controller) : S_OK;
+        if (generation == generation_) return on_controller(created, controller);
+        // Made for a window that has been closed or a web view given up since: not kept.
+        if (SUCCEEDED(created) && controller != nullptr) controller->Close();
+        return S_OK;
       });
   const HRESULT asked = environment->CreateCoreWebView2Controller(window_, completed.get());
-  if (FAILED(asked)) fail("cannot create the web view", asked);
+  if (FAILED(asked)) on_controller(asked, nullptr);
   return S_OK;
 }
 
 HRESULT WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* controller) {
   if (FAILED(result) || controller == nullptr) {
-    fail("cannot create the web view", FAILED(result) ? result : E_POINTER);
+    const HRESULT why = FAILED(result) ? result : E_POINTER;
+    // A failed creation may succeed from a new environment, unless the data folder is held by
+    // an environment with other options, which no retry changes.
+    if (why != HRESULT_FROM_WIN32(ERROR_INVALID_STATE) &&
+        ++controller_failures_ < controller_attempts && setup_.post_after) {
+      let_go();
+      setup_.post_after(controller_retry_delay_ms, [this, generation = generation_] {
+        if (generation == generation_) start();
+      });
+      return S_OK;
+    }
+    fail("cannot create the web view", why);
     return S_OK;
   }
+  controller_failures_ = 0;
   controller_ = ComPtr<ICoreWebView2Controller>(controller);
   if (FAILED(controller->get_CoreWebView2(view_.put())) || !view_) {
     fail("cannot reach the web view", E_POINTER);
     return S_OK;
   }
+  // The panel's colour, not white, wherever the page has not painted yet.
+  if (auto coloured = controller_.query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
+    coloured->put_DefaultBackgroundColor(setup_.background);
+  }
   controller->put_Bounds(bounds_);
-  controller->put_IsVisible(TRUE);
+  controller->put_IsVisible(shown_ ? TRUE : FALSE);
   const HRESULT configured = configure(view_.get());
   if (FAILED(configured)) {
     fail("cannot set up the web view", configured);
     return S_OK;
   }
+  focus();
   add_scripts_then_navigate(0);
   return S_OK;
 }
@@ -142,15 +168,27 @@ HRESULT WebViewHost::configure(ICoreWebView2* view) {
                                  return refuse_new_window(arguments);
                                }).get(),
       &token);
+  const unsigned generation = generation_;
   view->add_ProcessFailed(
       ProcessFailed::make(IID_ICoreWebView2ProcessFailedEventHandler,
-                          [this](ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* failure) {
-                            // The old web view is let go after its own callback has returned.
-                            return handle_process_failure(sender, failure, recoveries_, [this] {
-                              if (setup_.post) setup_.post([this] { recreate(); });
-                            });
+                          [this, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* failure) {
+                            COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+                            if (generation == generation_ && failure != nullptr &&
+                                SUCCEEDED(failure->get_ProcessFailedKind(&kind))) {
+                              on_process_failed(kind);
+                            }
+                            return S_OK;
                           }).get(),
       &token);
+  // Runtimes older than the context-menu API show their own menu; nothing else depends on it.
+  if (auto menus = ComPtr<ICoreWebView2>(view).query<ICoreWebView2_11>(IID_ICoreWebView2_11)) {
+    menus->add_ContextMenuRequested(
+        ContextMenuRequested::make(IID_ICoreWebView2ContextMenuRequestedEventHandler,
+                                   [](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* arguments) {
+                                     return limit_context_menu(arguments);
+                                   }).get(),
+        &token);
+  }
   return S_OK;
 }
 
@@ -179,24 +217,98 @@ void WebViewHost::add_scripts_then_navigate(std::size_t next) {
   if (FAILED(asked)) fail("cannot add the page's scripts", asked);
 }
 
-void WebViewHost::set_bounds(const RECT& bounds) {
-  bounds_ = bounds;
-  if (controller_) controller_->put_Bounds(bounds);
+void WebViewHost::on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  switch (failures_.on_failure(kind)) {
+    case FailureAction::none:
+      return;
+    case FailureAction::reload:
+      if (view_) view_->Reload();
+      return;
+    case FailureAction::recreate:
+      // The old web view is let go after its own callback has returned.
+      if (setup_.post) {
+        setup_.post([this, generation = generation_] {
+          if (generation == generation_) recreate_after_browser_exit();
+        });
+      }
+      return;
+    case FailureAction::give_up:
+      if (setup_.post) {
+        setup_.post([this, generation = generation_] {
+          if (generation != generation_) return;
+          let_go();
+          if (events_.page_lost) events_.page_lost();
+        });
+      }
+      return;
+  }
 }
 
-// The browser process is gone, and with it every object of this web view: they are let go and
-// the web view is made again from the start.
-void WebViewHost::recreate() {
+// The browser process is gone, and with it every object of this web view. A new environment
+// on the same data folder is made only once the old browser's processes have all ended
+// (BrowserProcessExited), so that it does not join the dying one; should that event not come,
+// after a bounded wait.
+void WebViewHost::recreate_after_browser_exit() {
+  const ComPtr<ICoreWebView2Environment> old_environment = environment_;
+  let_go();
+  const unsigned generation = generation_;
+  auto restarted = std::make_shared<bool>(false);
+  auto exited = old_environment.query<ICoreWebView2Environment5>(IID_ICoreWebView2Environment5);
+  auto token = std::make_shared<EventRegistrationToken>();
+  auto restart = [this, generation, restarted, exited, token] {
+    if (*restarted) return;
+    *restarted = true;
+    if (exited) exited->remove_BrowserProcessExited(*token);
+    if (generation == generation_) start();
+  };
+  if (exited) {
+    auto post = setup_.post;
+    exited->add_BrowserProcessExited(
+        BrowserProcessExited::make(IID_ICoreWebView2BrowserProcessExitedEventHandler,
+                                   [post, restart](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+                                     // Not inside the environment's own callback.
+                                     if (post) post(restart);
+                                     return S_OK;
+                                   }).get(),
+        token.get());
+  }
+  if (setup_.post_after) setup_.post_after(browser_exit_wait_ms, restart);
+}
+
+void WebViewHost::close() {
+  closed_ = true;
+  let_go();
+}
+
+void WebViewHost::let_go() {
   ++generation_;
   if (controller_) controller_->Close();
   view_.reset();
   controller_.reset();
   environment_.reset();
-  start();
+}
+
+void WebViewHost::set_bounds(const RECT& bounds) {
+  bounds_ = bounds;
+  if (controller_) controller_->put_Bounds(bounds);
+}
+
+void WebViewHost::focus() {
+  if (controller_ && shown_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+}
+
+void WebViewHost::set_shown(bool shown) {
+  shown_ = shown;
+  if (controller_) controller_->put_IsVisible(shown ? TRUE : FALSE);
+}
+
+void WebViewHost::window_moved() {
+  if (controller_) controller_->NotifyParentWindowPositionChanged();
 }
 
 void WebViewHost::fail(const std::string& what, HRESULT result) {
-  if (failed_) failed_(what + ": " + hresult_text(result));
+  if (closed_) return;
+  if (events_.failed) events_.failed(what + ": " + hresult_text(result));
 }
 
 }  // namespace orvexa::host::win

@@ -23,46 +23,73 @@ struct WebViewSetup {
   SchemeRequestHandler serve_request;
   WebMessageBridge bridge;
   bool developer_tools = false;
-  // Runs a task on the window's thread after the current callback (MainWindow::post).
+  // What the web view shows where the page has not painted (the page panel's colour).
+  COREWEBVIEW2_COLOR background{255, 255, 255, 255};
+  // Run a task on the window's thread after the current callback (MainWindow::post), or after a
+  // delay in milliseconds (MainWindow::post_after).
   std::function<void(std::function<void()>)> post;
+  std::function<void(unsigned, std::function<void()>)> post_after;
+};
+
+// What the web view tells its window.
+struct WebViewEvents {
+  // The web view cannot be made: the reason, for the fatal stop.
+  std::function<void(const std::string&)> failed;
+  // The engine kept failing: the web view is gone and the window shows a message instead.
+  std::function<void()> page_lost;
 };
 
 // The web view filling a window's content area. Creation is asynchronous: start() asks the
-// runtime for an environment and a controller and sets them up when they arrive; `failed` is
-// called with the reason when either cannot be had. The page is reloaded when its process dies
-// and the web view made anew when the browser process does, within a bounded budget.
+// runtime for an environment and a controller and sets them up when they arrive. A controller
+// that cannot be made is asked for again from a new environment a few times before `failed`.
+// The page is reloaded when its process dies or stays hung, and the web view made anew when the
+// browser process dies, within a bounded budget; past it `page_lost`.
 class WebViewHost {
  public:
   WebViewHost(HWND window, WebViewSetup setup, CreateEnvironmentCall create_environment,
-              std::function<void(const std::string&)> failed);
+              WebViewEvents events);
   WebViewHost(const WebViewHost&) = delete;
   WebViewHost& operator=(const WebViewHost&) = delete;
   ~WebViewHost();
 
   void start();
+  // Lets go of the web view before its window is destroyed; whatever the runtime completes
+  // after this is ignored.
+  void close();
   // Fits the web view to the window's content area.
   void set_bounds(const RECT& bounds);
   RECT bounds() const { return bounds_; }
+  // Gives the page the keyboard focus.
+  void focus();
+  // Hides the web view while its window is minimized, and shows it again.
+  void set_shown(bool shown);
+  // Tells the web view that its window moved, so its pop-ups open in the right place.
+  void window_moved();
 
  private:
   HRESULT on_environment(HRESULT result, ICoreWebView2Environment* environment);
   HRESULT on_controller(HRESULT result, ICoreWebView2Controller* controller);
   HRESULT configure(ICoreWebView2* view);
   void add_scripts_then_navigate(std::size_t next);
-  void recreate();
+  void on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+  void recreate_after_browser_exit();
+  void let_go();
   void fail(const std::string& what, HRESULT result);
 
   HWND window_;
   WebViewSetup setup_;
   std::wstring bridge_script_;  // made once; added again when the web view is made anew
   CreateEnvironmentCall create_environment_;
-  std::function<void(const std::string&)> failed_;
-  RecoveryBudget recoveries_{3, std::chrono::minutes(1)};
+  WebViewEvents events_;
+  EngineFailures failures_;
   RECT bounds_{};
+  bool shown_ = true;
+  bool closed_ = false;
+  int controller_failures_ = 0;
   ComPtr<ICoreWebView2Environment> environment_;
   ComPtr<ICoreWebView2Controller> controller_;
   ComPtr<ICoreWebView2> view_;
-  // Bumped whenever the web view is made anew, so answers for an older one are ignored.
+  // Bumped whenever the web view is let go, so answers for an older one are ignored.
   unsigned generation_ = 0;
 };
 

@@ -8,7 +8,9 @@
 
 namespace orvexa::host::win {
 
-// The web view's settings: zoom by keys and wheel off, developer tools off unless asked for.
+// The web view's settings, those of an application rather than a browser: no zoom by keys,
+// wheel or pinch, no swipe navigation, no status bar, no browser keys; developer tools only when
+// asked for. Settings interfaces an older runtime lacks are skipped.
 HRESULT apply_webview_settings(ICoreWebView2Settings* settings, bool developer_tools);
 
 // The engine's data folder: `identifier` inside the user's local application-data folder, or

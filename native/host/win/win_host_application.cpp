@@ -7,12 +7,15 @@
 #include "host/groups/builtin_command_groups.h"
 #include "host/call/command_router.h"
 #include "host/host_backend.h"
+#include "host/page_lost_message.h"
 #include "host/start_address.h"
 #include "host/win/bridge_secret.h"
 #include "host/win/main_window.h"
+#include "host/win/setup_failure_dialog.h"
 #include "host/win/webview_host.h"
 #include "host/win/webview_settings.h"
 #include "host/win/win_window_state.h"
+#include "host/win/window_theme.h"
 #include "platform/fatal_error.h"
 #include "platform/wide_text_win.h"
 
@@ -29,16 +32,22 @@ constexpr bool developer_tools = false;
 constexpr bool developer_tools = true;
 #endif
 
-// The report names the caller's place, as the fatal report always does.
-[[noreturn]] void setup_failed(const std::string& why, const char* file = __builtin_FILE(),
-                               int line = __builtin_LINE()) {
+// The product's name, the title of the box that reports a failed start.
+std::string failure_title = "Orvexa";
+
+// A start that cannot go on: the user is told in a box (the graphical program has no console),
+// then the report goes to standard error and the process ends through the fail-fast stop. The
+// report names the caller's place, as the fatal report always does.
+[[noreturn]] void setup_failed(const std::string& why, SetupFailure kind = SetupFailure::other,
+                               const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  show_setup_failure(kind, why, failure_title);
   platform::fatal_error(std::string(setup_failure) + why, file, line);
 }
 
 template <class T>
 T must(Result<T, std::string> result, const char* file = __builtin_FILE(),
        int line = __builtin_LINE()) {
-  if (!result) setup_failed(result.error(), file, line);
+  if (!result) setup_failed(result.error(), SetupFailure::other, file, line);
   return std::move(result).value();
 }
 
@@ -66,8 +75,13 @@ void WinHostApplication::run() {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
     setup_failed("cannot initialise COM on the main thread");
   }
+  if (!context_.identity.name.empty()) failure_title = context_.identity.name;
   const std::string secret = must(make_bridge_secret()).hex;
-  const auto create_environment = must(load_webview2_loader());
+  const WebView2Loader loader = must(load_webview2_loader());
+  // Told before any window shows: without the runtime there would only be an empty window.
+  if (auto version = installed_runtime_version(loader); !version) {
+    setup_failed(version.error(), SetupFailure::runtime_missing);
+  }
   const auto data_folder = engine_data_folder(context_.identity.identifier);
   if (!data_folder) setup_failed("cannot find the user's local application-data folder");
 
@@ -85,18 +99,28 @@ void WinHostApplication::run() {
     route_call(call, context_.permissions, handlers, handler_, responder);
   };
 
+  const bool light = apps_use_light_theme();
+  const MainWindowLook look{.background = page_panel_colour(light),
+                            .text = light ? RGB(0x30, 0x31, 0x33) : page_panel_colour(true)};
   std::vector<OpenWindow> windows;
   windows.reserve(context_.windows.size());
   for (const WindowConfig& config : context_.windows) {
     OpenWindow& open = windows.emplace_back();
-    auto resized = [&open, &window_state, &config](const RECT& content) {
-      if (open.webview) open.webview->set_bounds(content);
-      if (open.window) {
-        window_state->set(config.label, {open.window->handle(), config.closable,
-                                         open.webview ? open.webview->bounds() : content});
-      }
-    };
-    open.window = must(MainWindow::create(config, context_.default_icon, {resized}));
+    MainWindowEvents events{
+        .content_resized =
+            [&open, &window_state, &config](const RECT& content) {
+              if (open.webview) open.webview->set_bounds(content);
+              if (open.window) {
+                window_state->set(config.label, {open.window->handle(), config.closable,
+                                                 open.webview ? open.webview->bounds() : content});
+              }
+            },
+        .closing = [&open] { if (open.webview) open.webview->close(); },
+        .focused = [&open] { if (open.webview) open.webview->focus(); },
+        .moved = [&open] { if (open.webview) open.webview->window_moved(); },
+        .shown_changed = [&open](bool shown) { if (open.webview) open.webview->set_shown(shown); }};
+    auto resized = events.content_resized;
+    open.window = must(MainWindow::create(config, context_.default_icon, std::move(events), look));
     WebViewSetup setup{.data_folder = *data_folder,
                        .start_url = wide_or_fail(start_address(config.start_page)),
                        .page_scripts = page_scripts,
@@ -106,12 +130,19 @@ void WinHostApplication::run() {
                                   .webview_label = config.label,
                                   .dispatch = dispatch},
                        .developer_tools = developer_tools,
+                       .background = page_panel_webview_colour(light),
                        .post = [&open](std::function<void()> task) {
                          if (open.window) open.window->post(std::move(task));
+                       },
+                       .post_after = [&open](unsigned delay, std::function<void()> task) {
+                         if (open.window) open.window->post_after(delay, std::move(task));
                        }};
-    open.webview = std::make_unique<WebViewHost>(
-        open.window->handle(), std::move(setup), create_environment,
-        [](const std::string& why) { setup_failed(why); });
+    WebViewEvents webview_events{
+        .failed = [](const std::string& why) { setup_failed(why); },
+        .page_lost = [&open] { if (open.window) open.window->show_message(page_lost_message); }};
+    open.webview = std::make_unique<WebViewHost>(open.window->handle(), std::move(setup),
+                                                 loader.create_environment,
+                                                 std::move(webview_events));
     resized(open.window->content_bounds());
     open.window->show();
     open.webview->start();

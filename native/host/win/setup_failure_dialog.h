@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvexa::host::win {
+
+enum class SetupFailure {
+  runtime_missing,  // no WebView2 runtime is installed
+  other,            // anything else that stops the window from opening
+};
+
+// The text of the box that tells the user why the window cannot open: what is wrong and what
+// to do, in Chinese like the window, with the technical reason below.
+std::wstring setup_failure_text(SetupFailure kind, std::string_view reason);
+
+// Shows that text in a modal message box with the error icon and `title`, and returns when the
+// user has dismissed it. The program is of the graphical subsystem: without the box a failed
+// start would show nothing at all.
+void show_setup_failure(SetupFailure kind, std::string_view reason, std::string_view title);
+
+}  // namespace orvexa::host::win

@@ -1,0 +1,32 @@
+#include "host/win/window_theme.h"
+
+namespace orvexa::host::win {
+
+namespace {
+
+// The page's panel colours (#f6f6f6 light, #2f2f2f dark).
+constexpr BYTE light_panel = 0xf6;
+constexpr BYTE dark_panel = 0x2f;
+
+}  // namespace
+
+bool apps_use_light_theme() {
+  DWORD value = 1;
+  DWORD size = sizeof value;
+  const LSTATUS status =
+      RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                   L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
+  return status != ERROR_SUCCESS || value != 0;
+}
+
+COLORREF page_panel_colour(bool light) {
+  const BYTE level = light ? light_panel : dark_panel;
+  return RGB(level, level, level);
+}
+
+COREWEBVIEW2_COLOR page_panel_webview_colour(bool light) {
+  const BYTE level = light ? light_panel : dark_panel;
+  return COREWEBVIEW2_COLOR{.A = 255, .R = level, .G = level, .B = level};
+}
+
+}  // namespace orvexa::host::win
