@@ -1,0 +1,192 @@
+#include "environment.h"
+
+#include <algorithm>
+#include <set>
+
+#include "controller.h"
+#include "event_args.h"
+#include "event_log.h"
+#include "parent_watch.h"
+#include "scenario.h"
+#include "ui_queue.h"
+#include "web_resources.h"
+#include "webview.h"
+
+namespace orvexa::runtime_sim {
+
+namespace {
+
+std::set<std::wstring>& folders_in_use() {
+  static auto* folders = new std::set<std::wstring>;
+  return *folders;
+}
+
+// A controller is ready a little after it is asked for, as the runtime's never is at once.
+constexpr unsigned controller_delay_ms = 30;
+// With the parent closing meanwhile, long enough for WM_CLOSE to be handled first.
+constexpr unsigned controller_delay_while_closing_ms = 300;
+// How long a failed browser process takes to be gone when the program keeps its web views.
+constexpr int browser_exit_at_latest_ms = 1500;
+
+std::vector<Environment*>& environments() {
+  static auto* all = new std::vector<Environment*>;
+  return *all;
+}
+
+}  // namespace
+
+std::vector<Environment*> live_environments() {
+  return {environments().rbegin(), environments().rend()};
+}
+
+bool folder_in_use(const std::wstring& folder) { return folders_in_use().contains(folder); }
+
+Environment::Environment(std::wstring user_data_folder)
+    : ComObject({IID_ICoreWebView2Environment, IID_ICoreWebView2Environment2,
+                 IID_ICoreWebView2Environment3, IID_ICoreWebView2Environment4,
+                 IID_ICoreWebView2Environment5}),
+      folder_(std::move(user_data_folder)) {
+  environments().push_back(this);
+}
+
+Environment::~Environment() {
+  std::erase(environments(), this);
+  log_event("environment_released", {});
+}
+
+HRESULT Environment::CreateCoreWebView2Controller(
+    HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  if (handler == nullptr) return E_POINTER;
+  if (!IsWindow(parent)) {
+    log_event("controller_requested", {{"parent_alive", false}});
+    return E_INVALIDARG;
+  }
+  static int attempts = 0;
+  const int attempt = ++attempts;
+  log_event("controller_requested", {{"parent_alive", true}, {"attempt", attempt}});
+
+  HRESULT outcome = S_OK;
+  if (browser_gone_) {
+    outcome = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  } else if (attempt <= scenario().controller_failures) {
+    outcome = E_FAIL;
+  }
+  unsigned delay = controller_delay_ms;
+  if (scenario().close_during_controller) {
+    PostMessageW(parent, WM_CLOSE, 0, 0);
+    log_event("posted_close", {{"while", "controller"}});
+    delay = controller_delay_while_closing_ms;
+  }
+
+  struct Creation {
+    Ref<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> handler;
+    bool done = false;
+    std::function<void()> stop_watching;
+  };
+  auto creation = std::make_shared<Creation>();
+  creation->handler = Ref(handler);
+  // The reference: E_ABORT when the parent is destroyed before creation is finished.
+  creation->stop_watching = on_parent_destroyed(parent, [creation] {
+    if (creation->done) return;
+    creation->done = true;
+    log_event("controller_completion", {{"result", hresult_text(E_ABORT)}, {"attempt", -1}});
+    creation->handler->Invoke(E_ABORT, nullptr);
+    log_event("controller_completion_returned", {{"result", hresult_text(E_ABORT)}});
+  });
+  Ref<Environment> self(this);
+  run_later(
+      [self, creation, parent, outcome, attempt] {
+        if (creation->done) {
+          log_event("controller_completion_dropped", {{"attempt", attempt}});
+          return;
+        }
+        creation->done = true;
+        creation->stop_watching();
+        log_event("controller_completion",
+                  {{"result", hresult_text(outcome)}, {"attempt", attempt}});
+        if (FAILED(outcome)) {
+          creation->handler->Invoke(outcome, nullptr);
+        } else {
+          auto controller = make<Controller>(self.get(), parent);
+          creation->handler->Invoke(S_OK, controller.get());
+        }
+        log_event("controller_completion_returned", {{"result", hresult_text(outcome)}});
+      },
+      delay);
+  return S_OK;
+}
+
+HRESULT Environment::CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason,
+                                               LPCWSTR headers,
+                                               ICoreWebView2WebResourceResponse** response) {
+  if (response == nullptr) return E_POINTER;
+  *response = new WebResourceResponse(content, status, reason != nullptr ? reason : L"",
+                                      parse_header_lines(headers != nullptr ? headers : L""));
+  return S_OK;
+}
+
+HRESULT Environment::get_BrowserVersionString(LPWSTR* version) {
+  return hand_out_text(runtime_version, version);
+}
+
+HRESULT Environment::CreateWebResourceRequest(LPCWSTR uri, LPCWSTR method, IStream* content,
+                                              LPCWSTR headers,
+                                              ICoreWebView2WebResourceRequest** value) {
+  if (value == nullptr) return E_POINTER;
+  if (uri == nullptr || method == nullptr) return E_INVALIDARG;
+  auto request = make<WebResourceRequest>(uri);
+  request->method = method;
+  request->content = Ref<IStream>(content);
+  request->headers->headers = parse_header_lines(headers != nullptr ? headers : L"");
+  *value = request.get();
+  request->AddRef();
+  return S_OK;
+}
+
+HRESULT Environment::CreateCoreWebView2CompositionController(
+    HWND, ICoreWebView2CreateCoreWebView2CompositionControllerCompletedHandler*) {
+  return E_NOTIMPL;
+}
+HRESULT Environment::CreateCoreWebView2PointerInfo(ICoreWebView2PointerInfo**) { return E_NOTIMPL; }
+HRESULT Environment::GetAutomationProviderForWindow(HWND, IUnknown**) { return E_NOTIMPL; }
+
+void Environment::raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  const auto now = webviews;
+  for (WebView* webview : now) {
+    if (!webview->closed()) webview->raise_process_failed(kind);
+  }
+}
+
+void Environment::fail_browser_process() {
+  if (browser_gone_) return;
+  browser_gone_ = true;
+  folders_in_use().insert(folder_);
+  raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+  for (WebView* webview : webviews) webview->lose_browser_process();
+  exit_when_released(0);
+}
+
+// The reference: BrowserProcessExited comes after the browser process and the processes it
+// started have ended and released the user data folder.
+void Environment::exit_when_released(int waited_ms) {
+  bool released = true;
+  for (WebView* webview : webviews) released = released && webview->closed();
+  if (!released && waited_ms < browser_exit_at_latest_ms) {
+    Ref<Environment> self(this);
+    run_later([self, waited_ms] { self->exit_when_released(waited_ms + 100); }, 100);
+    return;
+  }
+  Ref<Environment> self(this);
+  run_later(
+      [self, released] {
+        folders_in_use().erase(self->folder_);
+        log_event("browser_process_exited", {{"web_views_released", released}});
+        auto arguments = make<BrowserProcessExitedArgs>();
+        self->browser_process_exited_.raise(
+            static_cast<ICoreWebView2Environment*>(self.get()),
+            static_cast<ICoreWebView2BrowserProcessExitedEventArgs*>(arguments.get()));
+      },
+      200);
+}
+
+}  // namespace orvexa::runtime_sim

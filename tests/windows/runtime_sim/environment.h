@@ -1,0 +1,69 @@
+#pragma once
+
+#include <WebView2.h>
+
+#include <string>
+#include <vector>
+
+#include "com_object.h"
+#include "event_list.h"
+
+namespace orvexa::runtime_sim {
+
+class WebView;
+
+// An environment: one browser process on one user data folder. It makes controllers for parent
+// windows, response objects for the program's answers, and says when its browser process has
+// exited.
+class Environment final : public ComObject<ICoreWebView2Environment5> {
+ public:
+  explicit Environment(std::wstring user_data_folder);
+
+  const std::wstring& folder() const { return folder_; }
+  // Web views made from this environment and not yet released.
+  std::vector<WebView*> webviews;
+  // The browser process failed: every web view hears of it, and BrowserProcessExited follows
+  // once they are all closed or released (or after a while in any case).
+  void fail_browser_process();
+  // Raises ProcessFailed of `kind` on every live web view of this environment.
+  void raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
+                            ICoreWebView2WebResourceResponse** response) override;
+  HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* version) override;
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceRequest(LPCWSTR uri, LPCWSTR method, IStream* content, LPCWSTR headers,
+                           ICoreWebView2WebResourceRequest** value) override;
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2CompositionController(
+      HWND, ICoreWebView2CreateCoreWebView2CompositionControllerCompletedHandler*) override;
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2PointerInfo(ICoreWebView2PointerInfo**) override;
+  HRESULT STDMETHODCALLTYPE GetAutomationProviderForWindow(HWND, IUnknown**) override;
+
+  ORVEXA_SIM_EVENT(NewBrowserVersionAvailable, ICoreWebView2NewBrowserVersionAvailableEventHandler,
+                   new_browser_version_available_)
+  ORVEXA_SIM_EVENT(BrowserProcessExited, ICoreWebView2BrowserProcessExitedEventHandler,
+                   browser_process_exited_)
+
+ private:
+  ~Environment() override;
+  void exit_when_released(int waited_ms);
+
+  std::wstring folder_;
+  bool browser_gone_ = false;
+  EventList<ICoreWebView2NewBrowserVersionAvailableEventHandler> new_browser_version_available_;
+  EventList<ICoreWebView2BrowserProcessExitedEventHandler> browser_process_exited_;
+};
+
+// The version the simulated runtime reports.
+inline constexpr wchar_t runtime_version[] = L"120.0.2210.91";
+
+// The environments not yet released, newest first.
+std::vector<Environment*> live_environments();
+
+// Folders whose browser process has failed and not yet exited.
+bool folder_in_use(const std::wstring& folder);
+
+}  // namespace orvexa::runtime_sim
