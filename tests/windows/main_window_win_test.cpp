@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "host/win/main_window.h"
 #include "shell/configuration.h"
@@ -24,8 +25,13 @@ class MainWindowTest : public ::testing::Test {
     while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
     }
     config_ = shell::main_window_config();
-    auto created = MainWindow::create(config_, shell::window_icon(),
-                                      {[this](const RECT& content) { resized_ = content; }});
+    MainWindowEvents events{
+        .content_resized = [this](const RECT& content) { resized_ = content; },
+        .closing = [this] { closing_while_window_existed_ = IsWindow(window_->handle()) != FALSE; },
+        .focused = [this] { ++focused_; },
+        .moved = [this] { ++moved_; },
+        .shown_changed = [this](bool shown) { shown_changes_.push_back(shown); }};
+    auto created = MainWindow::create(config_, shell::window_icon(), std::move(events), look_);
     ASSERT_TRUE(created) << created.error();
     window_ = std::move(created).value();
     window_->show();
@@ -37,9 +43,33 @@ class MainWindowTest : public ::testing::Test {
     return static_cast<LONG>(std::lround(length * dpi() / 96.0));
   }
 
+  // The colour of a pixel of the content area as the screen shows it.
+  COLORREF content_pixel(int x, int y) const {
+    POINT at{x, y};
+    ClientToScreen(window_->handle(), &at);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+  }
+
+  // Handles whatever is queued for the window, without waiting for more.
+  static void pump() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
   WindowConfig config_;
+  MainWindowLook look_{.background = RGB(0x2f, 0x2f, 0x2f), .text = RGB(0xf6, 0xf6, 0xf6)};
   std::unique_ptr<MainWindow> window_;
   RECT resized_{};
+  bool closing_while_window_existed_ = false;
+  int focused_ = 0;
+  int moved_ = 0;
+  std::vector<bool> shown_changes_;
 };
 
 TEST_F(MainWindowTest, RunsAtTheDpiTheDisplayWasSetUpFor) {
@@ -134,6 +164,52 @@ TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
   PostMessageW(handle, WM_CLOSE, 0, 0);
   EXPECT_EQ(run_message_loop(), 0);
   EXPECT_FALSE(IsWindow(handle));
+  // The content was told while the window still existed, so it could let go of it first.
+  EXPECT_TRUE(closing_while_window_existed_);
+}
+
+// Before the web view paints, the window shows its theme's colour, not white.
+TEST_F(MainWindowTest, ContentAreaShowsTheThemesColour) {
+  RedrawWindow(window_->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(content_pixel(5, 5), look_.background);
+  EXPECT_EQ(content_pixel(logical_to_physical(250), logical_to_physical(325)), look_.background);
+}
+
+TEST_F(MainWindowTest, TellsItsContentOfFocusMovesMinimizingAndRestoring) {
+  SetFocus(nullptr);
+  SetFocus(window_->handle());
+  EXPECT_GE(focused_, 1);
+
+  const int moves = moved_;
+  SetWindowPos(window_->handle(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_GT(moved_, moves);
+
+  shown_changes_.clear();
+  ShowWindow(window_->handle(), SW_MINIMIZE);
+  pump();
+  ShowWindow(window_->handle(), SW_RESTORE);
+  pump();
+  EXPECT_EQ(shown_changes_, (std::vector<bool>{false, true}));
+  // The restored content area is the same size again.
+  EXPECT_EQ(resized_.right, logical_to_physical(500));
+  EXPECT_EQ(resized_.bottom, logical_to_physical(650));
+}
+
+TEST_F(MainWindowTest, MessageStandsCentredInTheContentArea) {
+  window_->show_message("页面无法显示：网页引擎多次意外停止。请关闭窗口后重新打开 Orvexa。");
+  HWND message = window_->message_control();
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(IsWindowVisible(message));
+  wchar_t text[128] = {};
+  GetWindowTextW(message, text, 128);
+  EXPECT_STREQ(text, L"页面无法显示：网页引擎多次意外停止。请关闭窗口后重新打开 Orvexa。");
+  RECT placed{};
+  GetWindowRect(message, &placed);
+  MapWindowPoints(nullptr, window_->handle(), reinterpret_cast<POINT*>(&placed), 2);
+  const RECT content = window_->content_bounds();
+  EXPECT_GT(placed.bottom - placed.top, 0);
+  EXPECT_LE(std::abs((placed.left - content.left) - (content.right - placed.right)), 1);
+  EXPECT_LE(std::abs((placed.top - content.top) - (content.bottom - placed.bottom)), 1);
 }
 
 }  // namespace

@@ -39,13 +39,32 @@ std::string utf8(std::wstring_view wide_text) { return platform::to_utf8(wide_te
 
 // Settings
 
-SettingsDouble::SettingsDouble() : ComObject(IID_ICoreWebView2Settings) {
+SettingsDouble::SettingsDouble(bool newer_interfaces)
+    : ComObject(IID_ICoreWebView2Settings), newer_interfaces_(newer_interfaces) {
   for (const char* property :
        {"IsScriptEnabled", "IsWebMessageEnabled", "AreDefaultScriptDialogsEnabled",
         "IsStatusBarEnabled", "AreDevToolsEnabled", "AreDefaultContextMenusEnabled",
-        "AreHostObjectsAllowed", "IsZoomControlEnabled", "IsBuiltInErrorPageEnabled"}) {
+        "AreHostObjectsAllowed", "IsZoomControlEnabled", "IsBuiltInErrorPageEnabled",
+        "AreBrowserAcceleratorKeysEnabled", "IsGeneralAutofillEnabled", "IsPinchZoomEnabled",
+        "IsSwipeNavigationEnabled"}) {
     values[property] = true;
   }
+  values["IsPasswordAutosaveEnabled"] = false;
+}
+
+HRESULT SettingsDouble::QueryInterface(REFIID riid, void** object) {
+  if (object != nullptr && newer_interfaces_) {
+    for (const IID* newer : {&IID_ICoreWebView2Settings2, &IID_ICoreWebView2Settings3,
+                             &IID_ICoreWebView2Settings4, &IID_ICoreWebView2Settings5,
+                             &IID_ICoreWebView2Settings6}) {
+      if (IsEqualIID(riid, *newer)) {
+        *object = static_cast<ICoreWebView2Settings6*>(this);
+        AddRef();
+        return S_OK;
+      }
+    }
+  }
+  return ComObject::QueryInterface(riid, object);
 }
 
 std::optional<bool> SettingsDouble::last_put(std::string_view property) const {
@@ -116,6 +135,36 @@ HRESULT SettingsDouble::get_IsBuiltInErrorPageEnabled(BOOL* value) {
 }
 HRESULT SettingsDouble::put_IsBuiltInErrorPageEnabled(BOOL value) {
   return put("IsBuiltInErrorPageEnabled", value);
+}
+HRESULT SettingsDouble::get_AreBrowserAcceleratorKeysEnabled(BOOL* value) {
+  return get("AreBrowserAcceleratorKeysEnabled", value);
+}
+HRESULT SettingsDouble::put_AreBrowserAcceleratorKeysEnabled(BOOL value) {
+  return put("AreBrowserAcceleratorKeysEnabled", value);
+}
+HRESULT SettingsDouble::get_IsPasswordAutosaveEnabled(BOOL* value) {
+  return get("IsPasswordAutosaveEnabled", value);
+}
+HRESULT SettingsDouble::put_IsPasswordAutosaveEnabled(BOOL value) {
+  return put("IsPasswordAutosaveEnabled", value);
+}
+HRESULT SettingsDouble::get_IsGeneralAutofillEnabled(BOOL* value) {
+  return get("IsGeneralAutofillEnabled", value);
+}
+HRESULT SettingsDouble::put_IsGeneralAutofillEnabled(BOOL value) {
+  return put("IsGeneralAutofillEnabled", value);
+}
+HRESULT SettingsDouble::get_IsPinchZoomEnabled(BOOL* value) {
+  return get("IsPinchZoomEnabled", value);
+}
+HRESULT SettingsDouble::put_IsPinchZoomEnabled(BOOL value) {
+  return put("IsPinchZoomEnabled", value);
+}
+HRESULT SettingsDouble::get_IsSwipeNavigationEnabled(BOOL* value) {
+  return get("IsSwipeNavigationEnabled", value);
+}
+HRESULT SettingsDouble::put_IsSwipeNavigationEnabled(BOOL value) {
+  return put("IsSwipeNavigationEnabled", value);
 }
 
 // NavigationStarting

@@ -71,9 +71,12 @@ std::string read_stream(IStream* stream);
 std::wstring wide(std::string_view utf8_text);
 std::string utf8(std::wstring_view wide_text);
 
-class SettingsDouble final : public ComObject<ICoreWebView2Settings> {
+// Settings up to ICoreWebView2Settings6; `newer_interfaces` false stands for a runtime that has
+// only the first settings interface.
+class SettingsDouble final : public ComObject<ICoreWebView2Settings6> {
  public:
-  SettingsDouble();
+  explicit SettingsDouble(bool newer_interfaces = true);
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
 
   // Every put_ call in order: the property's name without "put_" and its value.
   std::vector<std::pair<std::string, bool>> puts;
@@ -101,8 +104,21 @@ class SettingsDouble final : public ComObject<ICoreWebView2Settings> {
   HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL value) override;
   HRESULT STDMETHODCALLTYPE get_IsBuiltInErrorPageEnabled(BOOL* value) override;
   HRESULT STDMETHODCALLTYPE put_IsBuiltInErrorPageEnabled(BOOL value) override;
+  HRESULT STDMETHODCALLTYPE get_UserAgent(LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_UserAgent(LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_AreBrowserAcceleratorKeysEnabled(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL value) override;
+  HRESULT STDMETHODCALLTYPE get_IsPasswordAutosaveEnabled(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_IsPasswordAutosaveEnabled(BOOL value) override;
+  HRESULT STDMETHODCALLTYPE get_IsGeneralAutofillEnabled(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_IsGeneralAutofillEnabled(BOOL value) override;
+  HRESULT STDMETHODCALLTYPE get_IsPinchZoomEnabled(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_IsPinchZoomEnabled(BOOL value) override;
+  HRESULT STDMETHODCALLTYPE get_IsSwipeNavigationEnabled(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_IsSwipeNavigationEnabled(BOOL value) override;
 
  private:
+  bool newer_interfaces_;
   HRESULT get(const char* property, BOOL* value) const;
   HRESULT put(const char* property, BOOL value);
 };

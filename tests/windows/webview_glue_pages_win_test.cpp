@@ -166,7 +166,9 @@ TEST_F(PageRequestTest, PercentEncodedPathFindsTheSameFile) {
   }
 }
 
-TEST_F(PageRequestTest, RequestsToAnyOtherOriginAreLeftToTheWebView) {
+// The filter hands over only the application origin; should anything else come through, it is
+// refused here rather than left to go on to the network, and the page's files are not given out.
+TEST_F(PageRequestTest, RequestsOffTheApplicationOriginAreRefusedWithoutTheHandler) {
   for (const char* url : {
            "https://example.com/x.js",
            "http://orvexa.localhost.evil/",
@@ -183,9 +185,11 @@ TEST_F(PageRequestTest, RequestsToAnyOtherOriginAreLeftToTheWebView) {
            "",
        }) {
     const Answer answer = request(url);
-    EXPECT_FALSE(answer.answered) << url;
+    EXPECT_TRUE(answer.answered) << url;
+    EXPECT_EQ(answer.status, 404) << url;
+    EXPECT_EQ(answer.reason, L"Not Found") << url;
+    EXPECT_TRUE(answer.body.empty()) << url;
   }
-  EXPECT_TRUE(environment_->created.empty());
   EXPECT_EQ(served_, 0) << "the handler was asked for a request off the application origin";
 }
 

@@ -1,103 +1,81 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
+#include <vector>
 
 #include "host/win/process_failure.h"
-#include "webview2_doubles.h"
-#include "webview2_doubles_webview.h"
 
 namespace orvexa::host::win {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = EngineFailures::Clock;
 
 struct KindCase {
   COREWEBVIEW2_PROCESS_FAILED_KIND kind;
-  Recovery recovery;
+  FailureAction action;
 };
 
+// WebView2's process-failure kinds and what each asks of the window: a frame's render process
+// "does not affect the top-level document", helper processes are restarted by the runtime, and
+// a single unresponsive report is no hang yet.
 const KindCase kind_cases[] = {
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED, Recovery::recreate},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED, Recovery::reload},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, Recovery::reload},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED, Recovery::reload},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, Recovery::none},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_SANDBOX_HELPER_PROCESS_EXITED, Recovery::none},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, Recovery::none},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_PLUGIN_PROCESS_EXITED, Recovery::none},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_BROKER_PROCESS_EXITED, Recovery::none},
-    {COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED, Recovery::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED, FailureAction::recreate},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED, FailureAction::reload},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, FailureAction::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED, FailureAction::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, FailureAction::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_SANDBOX_HELPER_PROCESS_EXITED, FailureAction::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, FailureAction::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_PLUGIN_PROCESS_EXITED, FailureAction::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_PPAPI_BROKER_PROCESS_EXITED, FailureAction::none},
+    {COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED, FailureAction::none},
 };
 
-// One web view, its recreations and a budget of three recoveries a minute.
-class ProcessFailureTest : public testing::Test {
- protected:
-  void fail(COREWEBVIEW2_PROCESS_FAILED_KIND kind, RecoveryBudget::Clock::time_point now) {
-    auto failure = make_double<ProcessFailedEventArgsDouble>(kind);
-    EXPECT_EQ(handle_process_failure(webview_.get(), failure.get(), budget_, recreate_, now), S_OK);
-    EXPECT_EQ(failure->references(), 1u);
-    EXPECT_EQ(webview_->references(), 1u);
-  }
+const Clock::time_point start = Clock::time_point() + 1h;
+const auto render = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+const auto browser = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+const auto hung = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE;
+const auto frame = COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED;
 
-  ComPtr<WebViewDouble> webview_ = make_double<WebViewDouble>();
-  int recreations_ = 0;
-  std::function<void()> recreate_ = [this] { ++recreations_; };
-  RecoveryBudget budget_{3, 1min};
-  const RecoveryBudget::Clock::time_point start_ = RecoveryBudget::Clock::time_point() + 1h;
-};
-
-TEST(RecoveryTest, EachKindOfFailureAsksForItsRecovery) {
+TEST(EngineFailuresTest, EachKindOfFailureAsksForItsAction) {
   for (const KindCase& c : kind_cases) {
-    EXPECT_EQ(recovery_for(c.kind), c.recovery) << int{c.kind};
+    EngineFailures failures;
+    EXPECT_EQ(failures.on_failure(c.kind, start), c.action) << int{c.kind};
   }
 }
 
-TEST(RecoveryTest, FailureReloadsRecreatesOrLeavesTheWebViewByItsKind) {
-  for (const KindCase& c : kind_cases) {
-    auto webview = make_double<WebViewDouble>();
-    auto failure = make_double<ProcessFailedEventArgsDouble>(c.kind);
-    RecoveryBudget budget(3, 1min);
-    int recreations = 0;
-    EXPECT_EQ(handle_process_failure(webview.get(), failure.get(), budget,
-                                     [&recreations] { ++recreations; }),
-              S_OK);
-    EXPECT_EQ(webview->reloads, c.recovery == Recovery::reload ? 1 : 0) << int{c.kind};
-    EXPECT_EQ(recreations, c.recovery == Recovery::recreate ? 1 : 0) << int{c.kind};
+TEST(EngineFailuresTest, ThreeCrashesAMinuteThenTheWindowGivesUpForGood) {
+  EngineFailures failures;
+  EXPECT_EQ(failures.on_failure(render, start), FailureAction::reload);
+  EXPECT_EQ(failures.on_failure(browser, start + 10s), FailureAction::recreate);
+  EXPECT_EQ(failures.on_failure(render, start + 20s), FailureAction::reload);
+  EXPECT_EQ(failures.on_failure(render, start + 30s), FailureAction::give_up);
+  // Given up: the page is gone and nothing brings it back, not even a free budget later.
+  EXPECT_EQ(failures.on_failure(render, start + 5min), FailureAction::none);
+  EXPECT_EQ(failures.on_failure(browser, start + 6min), FailureAction::none);
+}
+
+TEST(EngineFailuresTest, CrashesSpreadOverTimeAreAllRecovered) {
+  EngineFailures failures;
+  for (int minute = 0; minute < 10; ++minute) {
+    EXPECT_EQ(failures.on_failure(render, start + minute * 25s), FailureAction::reload) << minute;
   }
 }
 
-TEST_F(ProcessFailureTest, RecoveriesStopWhenTheBudgetIsSpentAndResumeAfterItsPeriod) {
-  const auto render = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
-  const auto browser = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
-  fail(render, start_);
-  fail(browser, start_ + 10s);
-  fail(render, start_ + 20s);
-  EXPECT_EQ(webview_->reloads, 2);
-  EXPECT_EQ(recreations_, 1);
-
-  // A fourth failure within the minute is left as it is, of either kind.
-  fail(render, start_ + 30s);
-  fail(browser, start_ + 59s);
-  EXPECT_EQ(webview_->reloads, 2);
-  EXPECT_EQ(recreations_, 1);
-
-  // A minute after the first recovery, one is free again; the next still is not.
-  fail(render, start_ + 60s);
-  EXPECT_EQ(webview_->reloads, 3);
-  fail(render, start_ + 61s);
-  EXPECT_EQ(webview_->reloads, 3);
-  // The second one's minute is over too.
-  fail(browser, start_ + 70s);
-  EXPECT_EQ(recreations_, 2);
-}
-
-TEST_F(ProcessFailureTest, FailuresThatNeedNoRecoverySpendNoBudget) {
-  budget_ = RecoveryBudget(1, 1min);
-  fail(COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, start_);
-  fail(COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, start_ + 1s);
-  fail(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, start_ + 2s);
-  EXPECT_EQ(webview_->reloads, 1);
+// The runtime repeats the unresponsive report every few seconds while the page is hung.
+TEST(EngineFailuresTest, PersistentHangReloadsOutsideTheCrashBudget) {
+  EngineFailures failures;
+  std::vector<FailureAction> actions;
+  for (const auto at : {0s, 5s, 10s, 15s}) actions.push_back(failures.on_failure(hung, start + at));
+  EXPECT_EQ(actions, (std::vector<FailureAction>{FailureAction::none, FailureAction::none,
+                                                 FailureAction::none, FailureAction::reload}));
+  // Frame processes neither reload nor spend: the three crashes that follow are all recovered.
+  EXPECT_EQ(failures.on_failure(frame, start + 16s), FailureAction::none);
+  EXPECT_EQ(failures.on_failure(render, start + 17s), FailureAction::reload);
+  EXPECT_EQ(failures.on_failure(render, start + 18s), FailureAction::reload);
+  EXPECT_EQ(failures.on_failure(render, start + 19s), FailureAction::reload);
+  EXPECT_EQ(failures.on_failure(render, start + 20s), FailureAction::give_up);
 }
 
 }  // namespace

@@ -10,17 +10,36 @@
 namespace orvexa::host::win {
 namespace {
 
-TEST(WebViewSettingsTest, ZoomIsOffAndDeveloperToolsOnlyWhenAskedFor) {
+// Every browser feature the runtime turns on by default, off; developer tools only when asked
+// for; what the page needs (scripts, web messages) and the context menu (filtered per request)
+// left on.
+TEST(WebViewSettingsTest, AnApplicationsSettingsNotABrowsers) {
   for (const bool developer_tools : {false, true}) {
+    SCOPED_TRACE(developer_tools);
     auto settings = make_double<SettingsDouble>();
     EXPECT_EQ(apply_webview_settings(settings.get(), developer_tools), S_OK);
-    EXPECT_EQ(settings->last_put("IsZoomControlEnabled"), false) << developer_tools;
-    EXPECT_EQ(settings->last_put("AreDevToolsEnabled"), developer_tools) << developer_tools;
-    // The page and its bridge need scripts and web messages.
-    EXPECT_TRUE(settings->values.at("IsScriptEnabled")) << developer_tools;
-    EXPECT_TRUE(settings->values.at("IsWebMessageEnabled")) << developer_tools;
+    for (const char* off : {"IsZoomControlEnabled", "IsStatusBarEnabled",
+                            "AreBrowserAcceleratorKeysEnabled", "IsPinchZoomEnabled",
+                            "IsSwipeNavigationEnabled"}) {
+      EXPECT_EQ(settings->values.at(off), false) << off;
+    }
+    EXPECT_EQ(settings->values.at("AreDevToolsEnabled"), developer_tools);
+    for (const char* on : {"IsScriptEnabled", "IsWebMessageEnabled", "AreDefaultContextMenusEnabled"}) {
+      EXPECT_EQ(settings->values.at(on), true) << on;
+    }
     EXPECT_EQ(settings->references(), 1u);
   }
+}
+
+// A runtime with only the first settings interface still gets what that interface offers.
+TEST(WebViewSettingsTest, OlderRuntimeGetsTheSettingsItHas) {
+  auto settings = make_double<SettingsDouble>(false);
+  EXPECT_EQ(apply_webview_settings(settings.get(), false), S_OK);
+  EXPECT_EQ(settings->values.at("IsZoomControlEnabled"), false);
+  EXPECT_EQ(settings->values.at("IsStatusBarEnabled"), false);
+  EXPECT_EQ(settings->values.at("AreDevToolsEnabled"), false);
+  EXPECT_FALSE(settings->last_put("IsPinchZoomEnabled").has_value());
+  EXPECT_EQ(settings->references(), 1u);
 }
 
 TEST(WebViewSettingsTest, EngineDataFolderIsTheIdentifierInLocalApplicationData) {
