@@ -1,0 +1,559 @@
+// The real orvexa.exe under Wine with a simulated WebView2 runtime beside it, in place of the
+// loader (runtime_sim/): its environment, controller and web view behave as Microsoft's WebView2
+// reference documents them, log what the program does to them, and act on a test's commands.
+// Each scenario names the documented runtime behaviour it stands for.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "content_digest.h"
+#include "program_run_win.h"
+#include "runtime_log_win.h"
+
+namespace orvexa::testing {
+namespace {
+
+using nlohmann::json;
+using runtime_sim::content_digest;
+
+constexpr const char* app_origin = "http://orvexa.localhost";
+constexpr COLORREF light_panel = RGB(0xf6, 0xf6, 0xf6);
+constexpr COLORREF dark_panel = RGB(0x2f, 0x2f, 0x2f);
+constexpr int move_focus_programmatic = 0;  // COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC
+constexpr int render_process_unresponsive = 2;
+const std::wstring budget_message =
+    L"页面无法显示：网页引擎多次意外停止。请关闭窗口后重新打开 Orvexa。";
+
+std::wstring program_path() { return wine_path(ORVEXA_RUNTIME_SIM_DIR) + L"\\orvexa.exe"; }
+
+std::string read_file(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// The built page's file for a path on the origin.
+std::string dist_file(std::string path) {
+  if (path.empty() || path == "/") path = "/index.html";
+  std::wstring wide_path = wine_path(ORVEXA_DIST_DIR);
+  for (char c : path) wide_path += c == '/' ? L'\\' : wchar_t(c);
+  return read_file(wide_path);
+}
+
+bool on_origin(const std::string& uri) {
+  return uri.starts_with(app_origin) && (uri.size() == std::string_view(app_origin).size() ||
+                                         uri[std::string_view(app_origin).size()] == '/');
+}
+
+std::string header(const Event& response, std::string name) {
+  std::ranges::transform(name, name.begin(), ::tolower);
+  for (const auto& [key, value] : response.at("headers").items()) {
+    std::string lower = key;
+    std::ranges::transform(lower, lower.begin(), ::tolower);
+    if (lower == name) return value.get<std::string>();
+  }
+  return {};
+}
+
+std::string expected_type(const std::string& path) {
+  if (path.ends_with(".js")) return "text/javascript";
+  if (path.ends_with(".css")) return "text/css";
+  if (path.ends_with(".svg")) return "image/svg+xml";
+  return "text/html";
+}
+
+// Waits for a shown static control of `window` reading `text`.
+bool wait_for_label(HWND window, const std::wstring& text) {
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  do {
+    for (HWND label : child_windows(window, L"Static")) {
+      if (IsWindowVisible(label) && window_text(label) == text) return true;
+    }
+    Sleep(25);
+  } while (GetTickCount64() < deadline);
+  return false;
+}
+
+// One run of orvexa.exe with the simulated runtime following `scenario`.
+class SimulatedRun {
+ public:
+  explicit SimulatedRun(const std::wstring& scenario)
+      : program_(program_path(), L"orvexa",
+                 {{L"ORVEXA_RUNTIME_SIM_SCENARIO", scenario},
+                  {L"ORVEXA_RUNTIME_SIM_LOG", log_.path()}}) {}
+
+  RuntimeLog& log() { return log_; }
+  ProgramRun& program() { return program_; }
+  DWORD id() const { return program_.process_id(); }
+  HWND window(DWORD timeout_ms = 20000) {
+    if (window_ == nullptr) window_ = wait_for_window(id(), L"OrvexaMainWindow", timeout_ms);
+    return window_;
+  }
+  void command(const std::string& text) {
+    EXPECT_TRUE(send_runtime_command(id(), text)) << "the runtime took no command " << text;
+  }
+  // Closes the window as its title bar's button does and waits for the program to end.
+  bool close() {
+    PostMessageW(window(), WM_CLOSE, 0, 0);
+    return program_.wait_for_exit(20000);
+  }
+
+ private:
+  RuntimeLog log_;
+  ProgramRun program_;
+  HWND window_ = nullptr;
+};
+
+// Waits for the page's request of `uri` to be answered, by a command round trip through the
+// runtime's queue: every event the program caused before it is in the log by then.
+std::optional<Event> fetched(SimulatedRun& run, const std::string& uri) {
+  run.command("fetch " + uri);
+  return run.log().wait_for("response", 1, [&](const Event& e) { return e["uri"] == uri; });
+}
+
+void expect_ordinary_end(ProgramRun& program) {
+  EXPECT_EQ(program.exit_code(), 0u) << std::hex << program.exit_code();
+  EXPECT_EQ(program.standard_error(), "");
+  EXPECT_EQ(program.left_running(), 0u);
+}
+
+void expect_fatal_stop(ProgramRun& program, const std::string& reason) {
+  ASSERT_TRUE(program.wait_for_exit(20000)) << "still running after the message box";
+  const std::string error = program.standard_error();
+  EXPECT_NE(error.find(reason), std::string::npos) << error;
+  EXPECT_EQ(error.find("Failed to setup app: "), error.rfind("Failed to setup app: ")) << error;
+  EXPECT_GE(program.exit_code(), 0xC0000000u) << std::hex << program.exit_code();
+  EXPECT_EQ(program.left_running(), 0u);
+}
+
+COLORREF client_pixel(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT centre{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &centre);
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  Sleep(300);  // the program paints on its own thread
+  HDC screen = GetDC(nullptr);
+  const COLORREF pixel = GetPixel(screen, centre.x, centre.y);
+  ReleaseDC(nullptr, screen);
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return pixel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One window's life, from start to close, in one run; the tests follow it in order.
+class OneWindowLife : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_ = std::make_unique<SimulatedRun>(L"");
+    // The page's first call answered: everything before it has happened.
+    reply_ = run_->log().wait_for("reply");
+  }
+  static void TearDownTestSuite() { run_.reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(run_->program().started());
+    ASSERT_NE(run_->window(), nullptr) << "no window";
+    ASSERT_TRUE(reply_) << "the page's call was never answered\n" << run_->log().text();
+  }
+
+  static std::unique_ptr<SimulatedRun> run_;
+  static std::optional<Event> reply_;
+};
+
+std::unique_ptr<SimulatedRun> OneWindowLife::run_;
+std::optional<Event> OneWindowLife::reply_;
+
+// Runtime behaviour: environment and controller completions arrive later, on the UI thread;
+// scripts added on document creation apply from the next navigation; settings read back.
+TEST_F(OneWindowLife, SetsTheWebViewUpBeforeItsFirstNavigation) {
+  const RuntimeLog& log = run_->log();
+  const std::size_t version = log.index_of("version_asked");
+  const std::size_t environment = log.index_of("environment_completion");
+  const std::size_t controller = log.index_of(
+      "controller_completion", [](const Event& e) { return e["result"] == "0x00000000"; });
+  const std::size_t navigate = log.index_of("navigate");
+  ASSERT_NE(navigate, std::string::npos) << log.text();
+  EXPECT_LT(version, log.index_of("environment_requested")) << "the runtime is asked for first";
+  EXPECT_LT(environment, controller);
+  EXPECT_LT(controller, navigate);
+  EXPECT_EQ(log.named("navigate").front()["uri"].get<std::string>().rfind(app_origin, 0), 0u);
+
+  const auto scripts = log.named("script_added");
+  ASSERT_FALSE(scripts.empty());
+  EXPECT_TRUE(scripts.front()["has_secret"]) << "the bridge comes first";
+  EXPECT_LT(log.index_of("script_added", [&](const Event& e) { return e == scripts.back(); }),
+            navigate);
+
+  const auto background = log.named("background");
+  ASSERT_FALSE(background.empty()) << "put_DefaultBackgroundColor never called";
+  EXPECT_EQ(background.front()["argb"], json({255, 0xf6, 0xf6, 0xf6}));
+  EXPECT_TRUE(background.front()["before_navigation"]);
+
+  const json settings = log.named("navigate").front()["settings"];
+  const std::pair<const char*, bool> expected[] = {
+      {"AreBrowserAcceleratorKeysEnabled", false},
+      {"IsPinchZoomEnabled", false},
+      {"IsSwipeNavigationEnabled", false},
+      {"IsStatusBarEnabled", false},
+      {"IsZoomControlEnabled", false},
+      {"AreDevToolsEnabled", false},
+      {"AreDefaultContextMenusEnabled", true},
+      {"IsScriptEnabled", true},
+      {"IsWebMessageEnabled", true},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(settings[name], value) << name;
+
+  // Focus goes into the page once the controller is there.
+  const std::size_t focus = log.index_of(
+      "move_focus", [](const Event& e) { return e["reason"] == move_focus_programmatic; });
+  EXPECT_NE(focus, std::string::npos) << "no MoveFocus(PROGRAMMATIC)";
+  EXPECT_GT(focus, controller);
+
+  RECT client{};
+  GetClientRect(run_->window(), &client);
+  const auto bounds = log.named("bounds");
+  ASSERT_FALSE(bounds.empty());
+  EXPECT_EQ(bounds.back()["rect"], json({0, 0, client.right, client.bottom}));
+}
+
+// Runtime behaviour: WebResourceRequested for the document and each file it names, matched
+// against the filters; the response streams are read later, on another thread.
+TEST_F(OneWindowLife, ServesTheDocumentAndEveryFileItNamesWithTheirExactBytesAndTypes) {
+  const auto responses = run_->log().named("response");
+  const std::string document = run_->log().named("navigate").front()["uri"];
+  std::vector<std::string> expected_paths = {document.substr(std::string_view(app_origin).size())};
+  const std::string index = dist_file("/");
+  static const std::regex named_file(R"re(\b(?:src|href)="(/[^"]*)")re");
+  for (auto match = std::sregex_iterator(index.begin(), index.end(), named_file);
+       match != std::sregex_iterator(); ++match) {
+    expected_paths.push_back((*match)[1].str());
+  }
+  ASSERT_GE(expected_paths.size(), 3u) << "the built page names its script and style";
+  for (const std::string& path : expected_paths) {
+    SCOPED_TRACE(path);
+    const auto found = std::ranges::find_if(
+        responses, [&](const Event& e) { return e["uri"] == std::string(app_origin) + path; });
+    ASSERT_NE(found, responses.end()) << "never answered";
+    const std::string bytes = dist_file(path);
+    ASSERT_FALSE(bytes.empty()) << "no such file in dist/";
+    EXPECT_EQ((*found)["status"], 200);
+    EXPECT_EQ((*found)["length"], bytes.size());
+    EXPECT_EQ((*found)["digest"], content_digest(bytes));
+    EXPECT_TRUE(header(*found, "Content-Type").starts_with(expected_type(path)))
+        << header(*found, "Content-Type");
+  }
+  EXPECT_FALSE(run_->log().named("document_loaded").empty());
+}
+
+// Runtime behaviour: a request matching a filter and left without a response goes to the
+// network; *.localhost resolves to this machine.
+TEST_F(OneWindowLife, AnswersEveryRequestOnItsOriginUnknownPathsWithTheStartPage) {
+  const std::string unknown = std::string(app_origin) + "/no/such/file.txt";
+  const auto answer = fetched(*run_, unknown);
+  ASSERT_TRUE(answer) << run_->log().text();
+  EXPECT_EQ((*answer)["status"], 200);
+  EXPECT_EQ((*answer)["digest"], content_digest(dist_file("/")));
+  for (const Event& network : run_->log().named("network")) {
+    EXPECT_FALSE(on_origin(network["uri"])) << network.dump();
+  }
+}
+
+// Runtime behaviour: WebMessageReceived carries the page's JSON and its source; the host's
+// PostWebMessageAsJson reaches the page.
+TEST_F(OneWindowLife, AnswersTheGetNetworkInterfacesCallAsOrvexaQueryDoes) {
+  ProgramRun query(wine_path(ORVEXA_BIN_DIR) + L"\\orvexa-query.exe", L"orvexa-query", {});
+  ASSERT_TRUE(query.wait_for_exit(60000));
+  const json expected = json::parse(query.standard_output(), nullptr, false);
+  ASSERT_FALSE(expected.is_discarded()) << query.standard_output();
+
+  const auto replies = run_->log().named("reply");
+  ASSERT_EQ(replies.size(), 1u) << "one call, one reply";
+  const json reply = json::parse(replies.front()["json"].get<std::string>());
+  EXPECT_EQ(reply["id"], 1);
+  EXPECT_EQ(reply["ok"], true) << reply.dump();
+  EXPECT_EQ(reply["value"], expected);
+}
+
+// The window paints the panel's colour itself: the simulated web view paints nothing, as the
+// real one paints nothing before its first frame.
+TEST_F(OneWindowLife, PaintsItsClientAreaInThePanelColour) {
+  const COLORREF pixel = client_pixel(run_->window());
+  EXPECT_EQ(pixel, light_panel) << std::hex << pixel;
+}
+
+// Runtime behaviour: ContextMenuRequested offers the runtime's own items, named as the reference
+// lists them; Handled = TRUE shows no menu; the handler edits the collection in place.
+TEST_F(OneWindowLife, OffersOnlyCopyAndOnlyOnSelectedText) {
+  struct Case {
+    const char* command;
+    bool selection;
+    bool shown;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"context-menu", false, false, {}},
+      {"context-menu-on-selection 192.168.1.20", true, true, {"copy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::size_t before = run_->log().named("context_menu").size();
+    run_->command(c.command);
+    const auto menu = run_->log().wait_for("context_menu", before + 1);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ((*menu)["selection"], c.selection);
+    EXPECT_EQ((*menu)["shown"], c.shown) << menu->dump();
+    if (c.shown) {
+      EXPECT_EQ((*menu)["items"], json(c.items));
+    }
+  }
+}
+
+// Runtime behaviour: the app tells the controller of parent moves
+// (NotifyParentWindowPositionChanged) and hides it (IsVisible) while minimized.
+TEST_F(OneWindowLife, HidesTheWebViewWhileMinimizedAndFollowsMoves) {
+  const HWND window = run_->window();
+  const std::size_t hidden_before = run_->log().named("visible").size();
+  ShowWindowAsync(window, SW_MINIMIZE);
+  const auto hidden = run_->log().wait_for("visible", hidden_before + 1);
+  ASSERT_TRUE(hidden) << "no put_IsVisible on minimize";
+  EXPECT_EQ((*hidden)["value"], false);
+  ShowWindowAsync(window, SW_RESTORE);
+  const auto shown = run_->log().wait_for("visible", hidden_before + 2);
+  ASSERT_TRUE(shown) << "no put_IsVisible on restore";
+  EXPECT_EQ((*shown)["value"], true);
+
+  const std::size_t moves_before = run_->log().named("parent_moved").size();
+  RECT place{};
+  GetWindowRect(window, &place);
+  SetWindowPos(window, nullptr, place.left + 40, place.top + 30, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  EXPECT_TRUE(run_->log().wait_for("parent_moved", moves_before + 1))
+      << "no NotifyParentWindowPositionChanged after a move";
+}
+
+// Runtime behaviour: MoveFocus puts keyboard focus in the page; the runtime does not take it
+// back by itself when the window is activated again.
+TEST_F(OneWindowLife, GivesThePageFocusWhenTheWindowIsActivatedAgain) {
+  const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                     200, 100, nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(other);
+  Sleep(200);
+  const std::size_t before = run_->log().named("move_focus").size();
+  SetForegroundWindow(run_->window());
+  const auto focus = run_->log().wait_for("move_focus", before + 1);
+  DestroyWindow(other);
+  ASSERT_TRUE(focus) << "no MoveFocus when the window came back";
+  EXPECT_EQ((*focus)["reason"], move_focus_programmatic);
+}
+
+// Runtime behaviour: a frame's render process exit "does not affect the top-level document";
+// the GPU and utility processes are started again by the runtime itself.
+TEST_F(OneWindowLife, LeavesThePageAloneWhenAFrameOrHelperProcessFails) {
+  for (const char* kind : {"frame", "gpu", "utility"}) {
+    SCOPED_TRACE(kind);
+    const std::size_t reloads = run_->log().named("reload").size();
+    const std::size_t environments = run_->log().named("environment_requested").size();
+    run_->command(std::string("process-failed ") + kind);
+    ASSERT_TRUE(fetched(*run_, std::string(app_origin) + "/after-" + kind));
+    EXPECT_EQ(run_->log().named("reload").size(), reloads);
+    EXPECT_EQ(run_->log().named("environment_requested").size(), environments);
+  }
+}
+
+// Runtime behaviour: Close before the parent window is destroyed; after Close the controller
+// answers ERROR_INVALID_STATE, and nothing of the runtime outlives the program.
+TEST_F(OneWindowLife, ClosingClosesTheControllerBeforeTheWindowGoesAndEndsWithZero) {
+  ASSERT_TRUE(run_->close()) << "still running after WM_CLOSE";
+  expect_ordinary_end(run_->program());
+  const RuntimeLog& log = run_->log();
+  const std::size_t closed = log.index_of("close");
+  ASSERT_NE(closed, std::string::npos) << "the controller was never closed";
+  EXPECT_TRUE(log.named("close").front()["parent_alive"]);
+  const std::size_t destroyed = log.index_of("parent_destroyed");
+  if (destroyed != std::string::npos) {
+    EXPECT_LT(closed, destroyed);
+  }
+  EXPECT_TRUE(log.named("violation").empty()) << log.text();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runtime behaviour: creation "will fail with E_ABORT if parentWindow is destroyed before the
+// creation is finished", the handler running before DestroyWindow returns.
+class ClosingEarly : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(ClosingEarly, EndsWithZeroAndNoReport) {
+  SimulatedRun run(GetParam());
+  ASSERT_TRUE(run.program().started());
+  ASSERT_TRUE(run.program().wait_for_exit(20000)) << "still running\n" << run.log().text();
+  expect_ordinary_end(run.program());
+  EXPECT_TRUE(run.log().wait_for("posted_close", 1, {}, 0)) << run.log().text();
+  EXPECT_TRUE(run.log().named("navigate").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileTheRuntimeIsStarting, ClosingEarly,
+                         ::testing::Values(L"close-during-environment",
+                                           L"close-during-controller"));
+
+// ---------------------------------------------------------------------------------------------
+// Runtime behaviour: a failed controller creation may be retried from a new environment unless
+// it failed with ERROR_INVALID_STATE.
+TEST(ControllerCreation, ATransientFailureIsRetriedAndThePageLoads) {
+  SimulatedRun run(L"controller-fails=1");
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  EXPECT_EQ(run.log().named("controller_requested").size(), 2u);
+  EXPECT_EQ(run.log().named("environment_requested").size(), 2u) << "from a new environment";
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+TEST(ControllerCreation, APersistentFailureEndsInTheMessageBoxAndTheFatalStop) {
+  SimulatedRun run(L"controller-fails=99");
+  const auto box = dismiss_message_box(run.id(), 30000);
+  ASSERT_TRUE(box) << "no message box\n" << run.log().text();
+  EXPECT_EQ(box->title, L"Orvexa");
+  EXPECT_NE(utf8(box->text).find("cannot create the web view"), std::string::npos)
+      << utf8(box->text);
+  EXPECT_TRUE(box->icon_shown);
+  expect_fatal_stop(run.program(), "Failed to setup app: cannot create the web view: ");
+  EXPECT_EQ(run.log().named("controller_requested").size(), 3u) << "three attempts in all";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runtime behaviour: without a runtime, GetAvailableCoreWebView2BrowserVersionString fails with
+// HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) and hands out no version.
+TEST(NoRuntime, TellsTheUserInAMessageBoxBeforeTheFatalStop) {
+  SimulatedRun run(L"no-runtime");
+  const auto box = dismiss_message_box(run.id(), 30000);
+  ASSERT_TRUE(box) << "no message box\n" << run.log().text();
+  EXPECT_EQ(box->title, L"Orvexa");
+  EXPECT_TRUE(box->text.starts_with(L"Orvexa 需要 Microsoft Edge WebView2 运行时"))
+      << utf8(box->text);
+  EXPECT_NE(box->text.find(L"https://developer.microsoft.com/microsoft-edge/webview2/"),
+            std::wstring::npos);
+  EXPECT_TRUE(box->icon_shown);
+  expect_fatal_stop(run.program(), "WebView2");
+  EXPECT_FALSE(run.log().named("version_asked").empty());
+  EXPECT_TRUE(run.log().named("environment_requested").empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runtime behaviour: RENDER_PROCESS_UNRESPONSIVE is raised again every few seconds while the
+// renderer stays hung, and the app "can consider taking action if the event keeps being
+// raised"; a renderer's exit leaves the page blank until the app reloads it.
+TEST(ProcessFailures, AHungRendererIsReloadedOnlyOnceItStaysHungThenCrashesSpendTheBudget) {
+  SimulatedRun run(L"");
+  ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
+
+  run.command("hang");
+  const auto reload = run.log().wait_for("reload", 1, {}, 40000);
+  ASSERT_TRUE(reload) << "a renderer hung for good was never reloaded\n" << run.log().text();
+  std::vector<long long> reports;
+  for (const Event& e : run.log().named("process_failed")) {
+    if (e["kind"] == render_process_unresponsive && e["ms"] <= (*reload)["ms"]) {
+      reports.push_back(e["ms"]);
+    }
+  }
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_GE(reports.back() - reports.front(), 15000) << "acted on before the reports persisted";
+  ASSERT_TRUE(run.log().wait_for("document_loaded", 2));
+
+  // The hang took nothing from the budget: three crashes are reloaded, the fourth is not.
+  for (std::size_t crash = 1; crash <= 3; ++crash) {
+    SCOPED_TRACE(crash);
+    run.command("process-failed render");
+    ASSERT_TRUE(run.log().wait_for("document_loaded", crash + 2)) << run.log().text();
+  }
+  const std::size_t reloads = run.log().named("reload").size();
+  run.command("process-failed render");
+  EXPECT_TRUE(wait_for_label(run.window(), budget_message)) << "no message in the window";
+  EXPECT_EQ(run.log().named("reload").size(), reloads) << "reloaded past the budget";
+  // The web view is out of the way: hidden, or closed.
+  const auto failures = run.log().named("process_failed");
+  const auto gone = run.log().wait_for(
+      "close", 1, [&](const Event& e) { return e["ms"] >= failures.back()["ms"]; }, 0);
+  const auto hidden = run.log().wait_for(
+      "visible", 1,
+      [&](const Event& e) { return e["value"] == false && e["ms"] >= failures.back()["ms"]; }, 0);
+  EXPECT_TRUE(gone || hidden) << "the web view stays shown past the budget";
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+// Runtime behaviour: after BROWSER_PROCESS_EXITED, a new environment on the same user data
+// folder waits for the old one's BrowserProcessExited, "after all resources have been released".
+TEST(ProcessFailures, ABrowserProcessExitMakesTheWebViewAnewOnceTheOldOneHasExited) {
+  SimulatedRun run(L"");
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  run.command("process-failed browser");
+  ASSERT_TRUE(run.log().wait_for("reply", 2)) << "the page never came back\n" << run.log().text();
+  const RuntimeLog& log = run.log();
+  ASSERT_EQ(log.named("environment_requested").size(), 2u);
+  EXPECT_LT(log.index_of("browser_process_exited"),
+            log.index_of("environment_requested", [&](const Event& e) {
+              return e["ms"] > log.named("environment_requested").front()["ms"];
+            }));
+  EXPECT_TRUE(log.named("violation").empty()) << log.text();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dark look: AppsUseLightTheme = 0 makes the default background and the window dark.
+class DarkTheme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegCreateKeyExW(HKEY_CURRENT_USER, personalize_, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                    nullptr);
+    DWORD size = sizeof old_;
+    had_value_ = RegQueryValueExW(key_, L"AppsUseLightTheme", nullptr, nullptr,
+                                  reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+    const DWORD dark = 0;
+    RegSetValueExW(key_, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dark),
+                   sizeof dark);
+  }
+  void TearDown() override { restore(); }
+
+  // The prefix is shared with other tests: the theme goes back as soon as the program has read it.
+  void restore() {
+    if (key_ == nullptr) return;
+    if (had_value_) {
+      RegSetValueExW(key_, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                     sizeof old_);
+    } else {
+      RegDeleteValueW(key_, L"AppsUseLightTheme");
+    }
+    RegCloseKey(key_);
+    key_ = nullptr;
+  }
+
+  static constexpr const wchar_t* personalize_ =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+  HKEY key_ = nullptr;
+  DWORD old_ = 1;
+  bool had_value_ = false;
+};
+
+TEST_F(DarkTheme, PaintsTheWindowAndTheWebViewBackgroundDark) {
+  SimulatedRun run(L"");
+  ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
+  restore();
+  const auto background = run.log().named("background");
+  ASSERT_FALSE(background.empty());
+  EXPECT_EQ(background.front()["argb"], json({255, 0x2f, 0x2f, 0x2f}));
+  EXPECT_TRUE(background.front()["before_navigation"]);
+  EXPECT_EQ(client_pixel(run.window()), dark_panel);
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+}  // namespace
+}  // namespace orvexa::testing
