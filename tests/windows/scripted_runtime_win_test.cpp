@@ -133,18 +133,26 @@ void expect_fatal_stop(ProgramRun& program, const std::string& reason) {
   EXPECT_EQ(program.left_running(), 0u);
 }
 
-COLORREF client_pixel(HWND window) {
+// The colour the screen shows at the centre of the window's client area, read until it is
+// `expected` or a few seconds have passed (the program paints on its own thread).
+COLORREF client_pixel(HWND window, COLORREF expected) {
+  // At the screen's left edge, clear of the centred windows other suites may show meanwhile.
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client{};
   GetClientRect(window, &client);
   POINT centre{client.right / 2, client.bottom / 2};
   ClientToScreen(window, &centre);
-  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  Sleep(300);  // the program paints on its own thread
-  HDC screen = GetDC(nullptr);
-  const COLORREF pixel = GetPixel(screen, centre.x, centre.y);
-  ReleaseDC(nullptr, screen);
-  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  COLORREF pixel = CLR_INVALID;
+  const ULONGLONG deadline = GetTickCount64() + 3000;
+  do {
+    if (GetAncestor(WindowFromPoint(centre), GA_ROOT) != window) {
+      SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    Sleep(50);
+    HDC screen = GetDC(nullptr);
+    pixel = GetPixel(screen, centre.x, centre.y);
+    ReleaseDC(nullptr, screen);
+  } while (pixel != expected && GetTickCount64() < deadline);
   return pixel;
 }
 
@@ -286,7 +294,7 @@ TEST_F(OneWindowLife, AnswersTheGetNetworkInterfacesCallAsOrvexaQueryDoes) {
 // The window paints the panel's colour itself: the simulated web view paints nothing, as the
 // real one paints nothing before its first frame.
 TEST_F(OneWindowLife, PaintsItsClientAreaInThePanelColour) {
-  const COLORREF pixel = client_pixel(run_->window());
+  const COLORREF pixel = client_pixel(run_->window(), light_panel);
   EXPECT_EQ(pixel, light_panel) << std::hex << pixel;
 }
 
@@ -357,7 +365,7 @@ TEST_F(OneWindowLife, GivesThePageFocusWhenTheWindowIsActivatedAgain) {
 
 // Runtime behaviour: a frame's render process exit "does not affect the top-level document";
 // the GPU and utility processes are started again by the runtime itself.
-TEST_F(OneWindowLife, LeavesThePageAloneWhenAFrameOrHelperProcessFails) {
+TEST_F(OneWindowLife, LeavesThePageAloneWhenAFrameGpuOrUtilityProcessFails) {
   for (const char* kind : {"frame", "gpu", "utility"}) {
     SCOPED_TRACE(kind);
     const std::size_t reloads = run_->log().named("reload").size();
@@ -379,9 +387,8 @@ TEST_F(OneWindowLife, ClosingClosesTheControllerBeforeTheWindowGoesAndEndsWithZe
   ASSERT_NE(closed, std::string::npos) << "the controller was never closed";
   EXPECT_TRUE(log.named("close").front()["parent_alive"]);
   const std::size_t destroyed = log.index_of("parent_destroyed");
-  if (destroyed != std::string::npos) {
-    EXPECT_LT(closed, destroyed);
-  }
+  ASSERT_NE(destroyed, std::string::npos) << "the window was never destroyed";
+  EXPECT_LT(closed, destroyed);
   EXPECT_TRUE(log.named("violation").empty()) << log.text();
 }
 
@@ -550,7 +557,7 @@ TEST_F(DarkTheme, PaintsTheWindowAndTheWebViewBackgroundDark) {
   ASSERT_FALSE(background.empty());
   EXPECT_EQ(background.front()["argb"], json({255, 0x2f, 0x2f, 0x2f}));
   EXPECT_TRUE(background.front()["before_navigation"]);
-  EXPECT_EQ(client_pixel(run.window()), dark_panel);
+  EXPECT_EQ(client_pixel(run.window(), dark_panel), dark_panel);
   ASSERT_TRUE(run.close());
   expect_ordinary_end(run.program());
 }

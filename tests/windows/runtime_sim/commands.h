@@ -4,7 +4,7 @@
 
 namespace orvexa::runtime_sim {
 
-// Acts on one command text a test sent to the simulated runtime (see the test's helper for the
+// Acts on one command text a test sent to the simulated runtime (runtime_log_win.h lists the
 // words): process failures, a hung renderer, context menus, requests of the page.
 void run_command(const std::string& text);
 
