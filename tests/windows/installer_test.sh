@@ -172,12 +172,14 @@ wine_to "$work/resources.log" "$install_dir/resources_tests.exe" --gtest_filter=
   fail "the installed orvexa.exe's resources: $(grep -E 'Failure|Expected|Which is|FAILED' "$work/resources.log")"
 rm -f "$install_dir/resources_tests.exe"
 echo "version block, icon, manifest, PE header: $(grep -E '^\[  (PASSED|FAILED)' "$work/resources.log" | xargs)"
-# Without a runtime the program gets as far as asking the loader beside it for one: it needs
-# nothing more beside it.
-wine_to "$work/program.log" "$install_dir/orvexa.exe" || true
-echo "orvexa.exe: $(grep -F 'Failed to setup app' "$work/program.log" || echo "(no setup report)")"
-grep -q -F "Failed to setup app: cannot create the WebView2 environment" "$work/program.log" ||
-  fail "the installed program did not reach the WebView2 runtime: $(cat "$work/program.log")"
+# Without a runtime the program gets as far as asking the loader beside it for one, tells the
+# user in a box and stops: it needs nothing more beside it. The program test runs the orvexa.exe
+# beside it: this one is the installed program.
+cp "$tests/program_win_tests.exe" "$install_dir/"
+wine_to "$work/program.log" "$install_dir/program_win_tests.exe" ||
+  fail "the installed program did not reach the WebView2 loader: $(grep -E 'Failure|Expected|Which is|FAILED|Failed to setup' "$work/program.log")"
+rm -f "$install_dir/program_win_tests.exe"
+echo "orvexa.exe without a runtime, its box and its stop: $(grep -E '^\[  (PASSED|FAILED)' "$work/program.log" | xargs)"
 ORVEXA_PRODUCT_NAME=$name wine_to "$work/shortcut.log" "$tests/installer_win_tests.exe" \
   --gtest_filter='InstalledShortcut.*' ||
   fail "the Start-menu entry: $(grep -E 'Failure|Expected|Which is|FAILED' "$work/shortcut.log")"

@@ -171,8 +171,17 @@ TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
 // Before the web view paints, the window shows its theme's colour, not white.
 TEST_F(MainWindowTest, ContentAreaShowsTheThemesColour) {
   RedrawWindow(window_->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  EXPECT_EQ(content_pixel(5, 5), look_.background);
-  EXPECT_EQ(content_pixel(logical_to_physical(250), logical_to_physical(325)), look_.background);
+  const POINT points[] = {{5, 5}, {logical_to_physical(250), logical_to_physical(325)}};
+  // Wine hands what was painted on to the display on its own schedule: wait for it, briefly.
+  COLORREF seen[2] = {};
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    pump();
+    for (int i = 0; i < 2; ++i) seen[i] = content_pixel(points[i].x, points[i].y);
+    if (seen[0] == look_.background && seen[1] == look_.background) break;
+    Sleep(50);
+  }
+  EXPECT_EQ(seen[0], look_.background);
+  EXPECT_EQ(seen[1], look_.background);
 }
 
 TEST_F(MainWindowTest, TellsItsContentOfFocusMovesMinimizingAndRestoring) {

@@ -42,7 +42,11 @@ TEST(ProgramWithoutWebViewRuntime, TellsTheUserThenEndsThroughTheFatalStopWithTh
     const std::string error = run.standard_error();
     SCOPED_TRACE(error);
     EXPECT_NE(error.find("Failed to setup app: "), std::string::npos);
-    EXPECT_NE(error.find("WebView2"), std::string::npos) << "names what is missing";
+    // The loader beside the program was loaded and asked: the reason is its answer.
+    EXPECT_NE(error.find("Failed to setup app: no Microsoft Edge WebView2 Runtime is installed"),
+              std::string::npos);
+    // Source locations in the report are the project's, not the build machine's.
+    EXPECT_NE(error.find(" failed at native/host/win/"), std::string::npos);
     // One report, no second line of its own after the reason.
     EXPECT_EQ(error.find("Failed to setup app: "), error.rfind("Failed to setup app: "));
     // A fail-fast stop leaves an exception status, never an ordinary one.
