@@ -45,6 +45,13 @@ TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed
   auto facts = read_window_facts(display, *window);
   ASSERT_TRUE(facts.has_value());
   expect_fixed_main_window(*facts);
+  // Shells match a window to the desktop entry named by its class and the entry's
+  // StartupWMClass; the Wayland app id is the same program name.
+  const std::string entry = read_file(ORVEXA_DESKTOP_ENTRY);
+  EXPECT_EQ(facts->class_name, "com.orvexa.app");
+  EXPECT_EQ(facts->class_class, "com.orvexa.app");
+  EXPECT_NE(entry.find("\nStartupWMClass=" + facts->class_class + "\n"), std::string::npos);
+  EXPECT_TRUE(std::string(ORVEXA_DESKTOP_ENTRY).ends_with("/" + facts->class_name + ".desktop"));
 
   ASSERT_TRUE(close_like_window_manager(display, *window));
   const std::optional<int> status = wait_for_exit(program.pid, 15s);

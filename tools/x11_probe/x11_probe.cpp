@@ -76,6 +76,13 @@ std::optional<WindowFacts> read_window_facts(Display* display, WindowId window) 
     facts.title = title;
     XFree(title);
   }
+  XClassHint class_hint{};
+  if (XGetClassHint(display, window, &class_hint)) {
+    if (class_hint.res_name != nullptr) facts.class_name = class_hint.res_name;
+    if (class_hint.res_class != nullptr) facts.class_class = class_hint.res_class;
+    XFree(class_hint.res_name);
+    XFree(class_hint.res_class);
+  }
   return facts;
 }
 

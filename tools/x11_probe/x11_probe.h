@@ -32,6 +32,7 @@ struct WindowFacts {
   int height = 0;
   std::optional<int> min_width, min_height, max_width, max_height;  // WM_NORMAL_HINTS
   std::string title;                                                // WM_NAME
+  std::string class_name, class_class;  // WM_CLASS: its instance name and its class
 };
 
 std::optional<WindowFacts> read_window_facts(_XDisplay* display, WindowId window);

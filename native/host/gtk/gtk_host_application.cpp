@@ -36,10 +36,15 @@ void GtkHostApplication::run() {
   // Nothing in the window draws with OpenGL (the web view renders in software), so GDK need not
   // load the GL stack to choose its visuals. A value already set is kept.
   g_setenv("GDK_GL", "disable", FALSE);
+  // The identifier names the application to the desktop: GTK gives the program name as the
+  // Wayland app id and the X11 class, which shells match to the desktop entry of that name.
+  const std::string& identifier = context_.identity.identifier;
+  g_set_prgname(identifier.c_str());
   // Command-line arguments are the program's to ignore, so GTK does not see them either.
   if (!gtk_init_check(nullptr, nullptr)) {
     platform::fatal_error(std::string(setup_failure) + display_failure());
   }
+  gdk_set_program_class(identifier.c_str());
   auto host = GtkHost::create(std::move(context_), std::move(plugins_), std::move(handler_));
   if (!host) platform::fatal_error(std::string(setup_failure) + host.error());
   auto windows = host.value()->open_windows();
