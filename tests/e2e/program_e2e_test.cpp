@@ -58,6 +58,8 @@ TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed
   ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
   ASSERT_TRUE(WIFEXITED(*status)) << read_file(program.error_file);
   EXPECT_EQ(WEXITSTATUS(*status), 0);
+  // A normal start and close is quiet: the trace lines go to standard output only.
+  EXPECT_EQ(read_file(program.error_file), "");
   remove_outputs(program);
 }
 

@@ -33,9 +33,6 @@ GtkHostApplication::GtkHostApplication(HostContext context, std::vector<Plugin> 
     : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
 
 void GtkHostApplication::run() {
-  // Nothing in the window draws with OpenGL (the web view renders in software), so GDK need not
-  // load the GL stack to choose its visuals. A value already set is kept.
-  g_setenv("GDK_GL", "disable", FALSE);
   // The identifier names the application to the desktop: GTK gives the program name as the
   // Wayland app id and the X11 class, which shells match to the desktop entry of that name.
   const std::string& identifier = context_.identity.identifier;
