@@ -15,6 +15,11 @@ std::optional<X11Window> mapped_window_of(const std::string& display_name, pid_t
   return x11::mapped_window_of(display.get(), pid);
 }
 
+int count_viewable_windows(const std::string& display_name) {
+  const x11::DisplayPtr display = x11::open_display(display_name);
+  return display ? x11::count_viewable_windows(display.get()) : 0;
+}
+
 std::optional<X11WindowFacts> read_window_facts(const std::string& display_name, X11Window window) {
   const x11::DisplayPtr display = x11::open_display(display_name);
   if (!display) return std::nullopt;

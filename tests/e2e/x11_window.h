@@ -19,6 +19,9 @@ X11Window x11_window_of(GtkWindow* window);
 // The top-level window that process `pid` has mapped on `display`, if any yet.
 std::optional<X11Window> mapped_window_of(const std::string& display, pid_t pid);
 
+// The top-level windows now viewable on `display`, pop-up menus among them.
+int count_viewable_windows(const std::string& display);
+
 std::optional<X11WindowFacts> read_window_facts(const std::string& display, X11Window window);
 
 // Asks the window to close as a window manager does: a WM_DELETE_WINDOW message.

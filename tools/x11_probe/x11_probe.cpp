@@ -53,6 +53,23 @@ std::optional<WindowId> mapped_window_of(Display* display, pid_t pid) {
   return found;
 }
 
+int count_viewable_windows(Display* display) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  int viewable = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable) {
+      ++viewable;
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return viewable;
+}
+
 std::optional<WindowFacts> read_window_facts(Display* display, WindowId window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return std::nullopt;

@@ -35,6 +35,9 @@ struct WindowFacts {
   std::string class_name, class_class;  // WM_CLASS: its instance name and its class
 };
 
+// The top-level windows now viewable on the display, menus and other pop-ups among them.
+int count_viewable_windows(_XDisplay* display);
+
 std::optional<WindowFacts> read_window_facts(_XDisplay* display, WindowId window);
 
 // Asks the window to close as a window manager does: a WM_DELETE_WINDOW message.

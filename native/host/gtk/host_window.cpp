@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/gtk/context_menu.h"
 #include "host/gtk/engine_recovery.h"
 #include "host/gtk/navigation_policy.h"
 #include "host/gtk/zoom_keys.h"
@@ -74,6 +75,7 @@ Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
   for (const std::string& script : setup.page_scripts) inject_page_script(opened.view, script);
   guard_navigation(opened.view);
   if (!config.zoom_hotkeys_enabled) disable_zoom_keys(opened.view);
+  limit_context_menu(opened.view);
   recover_from_engine_failures(opened.window, opened.view, start_address(config));
 
   webkit_web_view_load_uri(opened.view, start_address(config).c_str());
