@@ -1,0 +1,28 @@
+#!/bin/bash
+# The real program's accessibility tree, read through AT-SPI by another process as a screen
+# reader reads it. Run inside a session bus of its own (dbus-run-session), which starts the
+# accessibility bus when the program asks for it, on a virtual display of its own.
+#   accessibility_tree_test.sh ORVEXA ORVEXA_QUERY ORVEXA_CLOSE_WINDOW
+set -u
+program=$1 query=$2 close_window=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tools/virtual_display.sh"
+start_virtual_display 150
+data=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$data"' EXIT
+
+records=$("$query" | tail -n 1)
+XDG_DATA_HOME=$data XDG_CACHE_HOME=$data "$program" >/dev/null 2>"$data/error" &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^Orvexa$' | head -n 1)
+[ -n "$window" ] || { cat "$data/error"; echo "FAIL: no window within 30 s"; exit 1; }
+
+# Debian's python, where python3-pyatspi installs the module.
+/usr/bin/python3 "$here/read_window_tree.py" "$records"
+status=$?
+
+"$close_window" "$window"
+wait "$pid"
+closed=$?
+[ "$closed" -eq 0 ] || { cat "$data/error"; echo "FAIL: the program ended with $closed"; exit 1; }
+exit "$status"

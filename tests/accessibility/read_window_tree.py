@@ -1,0 +1,94 @@
+"""Reads the Orvexa window's accessibility tree through AT-SPI, as a screen reader does, and
+checks it against the query's records: the heading, both buttons by name, and for every card its
+adapter name and each label with its value.
+
+    read_window_tree.py RECORDS_JSON
+"""
+import json
+import sys
+import time
+
+import pyatspi
+
+APPLICATION = "com.orvexa.app"
+
+
+def node_text(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return ""
+
+
+def document_of(application):
+    """The web document inside the application's frame, found breadth first."""
+    queue = [application]
+    while queue:
+        node = queue.pop(0)
+        if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB:
+            return node
+        queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+    return None
+
+
+def read_document(document):
+    """(role, name, lines of text) of every node of the document, depth first."""
+    found = []
+
+    def walk(node):
+        lines = [line for line in node_text(node).split("\n") if line]
+        found.append((node.getRoleName(), node.name, lines))
+        for i in range(node.childCount):
+            walk(node.getChildAtIndex(i))
+
+    for i in range(document.childCount):
+        walk(document.getChildAtIndex(i))
+    return found
+
+
+def expected_cards(records):
+    """The panels a card's header and detail rows give: the name, then label and value."""
+    panels = []
+    for r in records:
+        panels.append([r["friendly_name"]])
+        panels.append(["IPv4地址:", r["ip"]])
+        panels.append(["IPv6地址:", r["ipv6"] or "N/A"])
+        panels.append(["子网掩码:" if r["is_ipv4"] else "前缀长度:", r["subnet_mask"]])
+        panels.append(["默认网关:", r["gateway"]])
+    return panels
+
+
+def main():
+    records = json.loads(sys.argv[1])
+    want_cards = expected_cards(records)
+    tree = []
+    # The cards come once the page's call is answered; the tree follows the page.
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+        app = next((a for a in apps if a is not None and a.name == APPLICATION), None)
+        document = document_of(app) if app is not None else None
+        tree = read_document(document) if document is not None else []
+        cards = [lines for role, _, lines in tree if role == "panel"]
+        if cards == want_cards:
+            break
+        time.sleep(0.5)
+
+    for role, name, lines in tree:
+        print(f"{role}: {name!r} {lines}")
+    failures = []
+    roles_and_names = [(role, name) for role, name, _ in tree]
+    for want in [("heading", "网络详情:"), ("push button", "关于"), ("push button", "点击刷新")]:
+        if want not in roles_and_names:
+            failures.append(f"no {want[0]} named {want[1]!r}")
+    cards = [lines for role, _, lines in tree if role == "panel"]
+    if cards != want_cards:
+        failures.append(f"the cards read {cards}, not {want_cards}")
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
