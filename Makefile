@@ -20,7 +20,7 @@ DEB_PACKAGES  := dpkg-dev file desktop-file-utils appstream
 TEST_PACKAGES := $(DEB_PACKAGES) clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest \
                  libbenchmark-dev libicu-dev libx11-dev libxdamage-dev iproute2 chromium xauth \
                  curl procps g++-mingw-w64-x86-64-posix wine64 wine nsis debootstrap xclip \
-                 dbus-daemon at-spi2-core python3-pyatspi
+                 dbus-daemon at-spi2-core python3-pyatspi sway grim
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 # What `make run` builds: the program, its report stand-in and the tool that closes the window.
