@@ -41,7 +41,7 @@ run_at_scale() {
   # The output is 1280 x 1024 logical pixels at either scale.
   cat >"$XDG_RUNTIME_DIR/config" <<CONFIG
 xwayland disable
-output HEADLESS-1 resolution $((1280 * scale))x$((1024 * scale)) scale $scale bg #336699 solid_color
+output HEADLESS-1 resolution $((1280 * scale))x$((1024 * scale)) scale $scale
 CONFIG
   env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 sway -c "$XDG_RUNTIME_DIR/config" >"$XDG_RUNTIME_DIR/sway.log" 2>&1 &
