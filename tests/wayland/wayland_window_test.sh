@@ -1,8 +1,9 @@
 #!/bin/bash
 # The real program on a Wayland compositor with no X server: sway's headless backend with its
-# software renderer, at output scale 1 and 2. For each: the window's app id is the application
-# id, its content is 500 x 650 logical pixels, the cards are drawn (read back with grim), and
-# closing it through the compositor ends the program with 0 and nothing on standard error.
+# software renderer: light at output scale 1, dark at scale 2. For each: the window's app id is
+# the application id, its content is 500 x 650 logical pixels, the cards are drawn in the
+# scheme's colours (read back with grim), and closing it through the compositor ends the program
+# with 0 and nothing on standard error.
 # sway refuses to run as root, so as root the test runs itself again as nobody.
 #   wayland_window_test.sh ORVEXA SCREENSHOT_FOLDER
 set -u
@@ -33,8 +34,10 @@ stop_compositor() {
 }
 trap stop_compositor EXIT
 
+# One run: the output scale, the colour scheme, and the panel's and the cards' colours in it.
 run_at_scale() {
-  local scale=$1
+  local scale=$1 scheme=$2 panel=$3 card=$4 theme=Adwaita
+  [ "$scheme" = light ] || theme=Adwaita:$scheme
   runtime=$(mktemp -d)
   chmod 700 "$runtime"
   export XDG_RUNTIME_DIR=$runtime
@@ -55,31 +58,31 @@ CONFIG
   [ -n "$SWAYSOCK" ] || { cat "$XDG_RUNTIME_DIR/sway.log"; fail "sway did not start"; }
   export WAYLAND_DISPLAY=wayland-1
 
-  env -u DISPLAY XDG_DATA_HOME="$XDG_RUNTIME_DIR" \
+  env -u DISPLAY GTK_THEME="$theme" XDG_DATA_HOME="$XDG_RUNTIME_DIR" \
     XDG_CACHE_HOME="$XDG_RUNTIME_DIR" "$program" >/dev/null 2>"$XDG_RUNTIME_DIR/error" &
   local pid=$!
 
   # The window as the compositor sees it: "app_id x y width height" of its content.
-  local window="" shot="$shots/wayland-scale-$scale.png" white=0 grey=0
+  local window="" shot="$shots/wayland-scale-$scale-$scheme.png" cards=0 rest=0
   for _ in $(seq 60); do
     sleep 0.5
     window=$(swaymsg -t get_tree | /usr/bin/python3 "$here/window_in_tree.py" "$pid")
     [ -n "$window" ] || continue
     read -r _ x y _ _ <<<"$window"
     grim "$shot" || continue
-    # The cards are white on the panel's grey; a window not yet painted is all white, the page
-    # before its cards all grey but for the buttons.
-    white=$(count_pixels "$shot" white "$x" "$y" "$scale")
-    grey=$(count_pixels "$shot" "rgb(246,246,246)" "$x" "$y" "$scale")
-    [ "$white" -ge $((50000 * scale * scale)) ] && [ "$grey" -ge $((150000 * scale * scale)) ] && break
+    # The cards stand on the panel; a window not yet painted is all white, the page before its
+    # cards all panel but for the buttons.
+    cards=$(count_pixels "$shot" "$card" "$x" "$y" "$scale")
+    rest=$(count_pixels "$shot" "$panel" "$x" "$y" "$scale")
+    [ "$cards" -ge $((50000 * scale * scale)) ] && [ "$rest" -ge $((150000 * scale * scale)) ] && break
   done
   [ -n "$window" ] || { cat "$XDG_RUNTIME_DIR/error"; fail "no window at scale $scale"; }
   read -r app_id x y width height <<<"$window"
   echo "scale $scale: app id $app_id, content ${width}x$height at $x,$y;" \
-    "$white white and $grey grey pixels"
+    "$cards pixels of the cards' $card, $rest of the panel's $panel"
   [ "$app_id" = com.orvexa.app ] || fail "app id $app_id at scale $scale"
   [ "$width" -eq 500 ] && [ "$height" -eq 650 ] || fail "content ${width}x$height at scale $scale"
-  [ "$white" -ge $((50000 * scale * scale)) ] && [ "$grey" -ge $((150000 * scale * scale)) ] ||
+  [ "$cards" -ge $((50000 * scale * scale)) ] && [ "$rest" -ge $((150000 * scale * scale)) ] ||
     fail "no cards drawn at scale $scale (see $shot)"
 
   swaymsg "[pid=$pid] kill" >/dev/null
@@ -91,6 +94,6 @@ CONFIG
   stop_compositor
 }
 
-run_at_scale 1
-run_at_scale 2
+run_at_scale 1 light "rgb(246,246,246)" "rgb(255,255,255)"
+run_at_scale 2 dark "rgb(47,47,47)" "rgb(58,58,58)"
 echo "screenshots: $shots"
