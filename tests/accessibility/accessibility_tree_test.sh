@@ -14,7 +14,13 @@ trap 'kill "$xvfb" 2>/dev/null; rm -rf "$data"' EXIT
 records=$("$query" | tail -n 1)
 XDG_DATA_HOME=$data XDG_CACHE_HOME=$data "$program" >/dev/null 2>"$data/error" &
 pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^Orvexa$' | head -n 1)
+# The engine makes and drops windows of its own meanwhile, which can fail one search.
+window=""
+for _ in $(seq 60); do
+  window=$(xdotool search --onlyvisible --pid "$pid" --name '^Orvexa$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
 [ -n "$window" ] || { cat "$data/error"; echo "FAIL: no window within 30 s"; exit 1; }
 
 # Debian's python, where python3-pyatspi installs the module.

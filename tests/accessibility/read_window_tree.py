@@ -1,6 +1,7 @@
 """Reads the Orvexa window's accessibility tree through AT-SPI, as a screen reader does, and
 checks it against the query's records: the heading, both buttons by name, and for every card its
-adapter name and each label with its value.
+adapter name and each label with its value; then presses About through its action and reads the
+dialog with its texts.
 
     read_window_tree.py RECORDS_JSON
 """
@@ -46,6 +47,39 @@ def read_document(document):
     return found
 
 
+ABOUT_TEXTS = ["Orvexa v0.1.0", "这是一个用于查看本机网络接口信息的工具。",
+               "显示所有网络接口的IPv4和IPv6地址", "显示子网掩码和默认网关信息", "支持实时刷新网络信息",
+               "由 Orvexa 开发团队制作"]
+
+
+def read_about_dialog(document):
+    """Presses the About button as a screen reader's user does and gives the dialog's name and
+    the lines of text inside it, or None when no dialog comes."""
+    about = next((n for n in nodes_under(document)
+                  if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "关于"), None)
+    if about is None:
+        return None
+    about.queryAction().doAction(0)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        dialog = next((n for n in nodes_under(document) if n.getRole() == pyatspi.ROLE_DIALOG),
+                      None)
+        if dialog is not None:
+            lines = [line.strip("•￼ ") for n in nodes_under(dialog)
+                     for line in node_text(n).split("\n")]
+            if all(text in lines for text in ABOUT_TEXTS):
+                return dialog.name, lines
+        time.sleep(0.3)
+    return None
+
+
+def nodes_under(node):
+    found = [node]
+    for i in range(node.childCount):
+        found.extend(nodes_under(node.getChildAtIndex(i)))
+    return found
+
+
 def expected_cards(records):
     """The panels a card's header and detail rows give: the name, then label and value."""
     panels = []
@@ -85,6 +119,13 @@ def main():
     cards = [lines for role, _, lines in tree if role == "panel"]
     if cards != want_cards:
         failures.append(f"the cards read {cards}, not {want_cards}")
+    about = read_about_dialog(document) if document is not None else None
+    if about is None:
+        failures.append(f"no dialog with {ABOUT_TEXTS} after pressing About")
+    else:
+        print(f"dialog: {about[0]!r} {[line for line in about[1] if line]}")
+        if about[0] != "关于Orvexa":
+            failures.append(f"the dialog is named {about[0]!r}")
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
