@@ -1,6 +1,6 @@
 """Reads the Orvexa window's accessibility tree through AT-SPI, as a screen reader does, and
 checks it against the query's records: the heading, both buttons by name, and for every card its
-adapter name and each label with its value; then presses About through its action and reads the
+adapter name and each label with its value (the failure card is one such card); then presses About through its action and reads the
 dialog with its texts.
 
     read_window_tree.py RECORDS_JSON
@@ -86,7 +86,7 @@ def expected_cards(records):
     for r in records:
         panels.append([r["friendly_name"]])
         panels.append(["IPv4地址:", r["ip"]])
-        panels.append(["IPv6地址:", r["ipv6"] or "N/A"])
+        panels.append(["IPv6地址:", r.get("ipv6") or "N/A"])
         panels.append(["子网掩码:" if r["is_ipv4"] else "前缀长度:", r["subnet_mask"]])
         panels.append(["默认网关:", r["gateway"]])
     return panels
