@@ -129,6 +129,25 @@ async function lightScheme(page) {
     expectTrue(m.labelWidth >= 80, `label width ${m.labelWidth} < 80`)
   })
 
+  await t.check('chromium\'s accessibility tree holds the heading, both buttons and every card\'s name, labels and values', async () => {
+    const cdp = await page.context().newCDPSession(page)
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree')
+    await cdp.detach()
+    const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role).map((n) => n.name?.value)
+    expectTrue(named('heading').includes('网络详情:'), `headings: ${named('heading')}`)
+    expectEqual(named('button').filter((n) => n === '关于' || n === '点击刷新'), ['关于', '点击刷新'], 'buttons')
+    const texts = named('StaticText').map((t) => t.trim()).filter(Boolean)
+    const wanted = twelveRecords().flatMap((r) => [
+      r.friendly_name,
+      'IPv4地址:', r.ip,
+      'IPv6地址:', r.ipv6 || 'N/A',
+      r.is_ipv4 ? '子网掩码:' : '前缀长度:', r.subnet_mask,
+      '默认网关:', r.gateway,
+    ])
+    const start = texts.indexOf(wanted[0])
+    expectEqual(texts.slice(start, start + wanted.length), wanted, 'card texts in the tree, in order')
+  })
+
   await page.screenshot({ path: join(shotDir, 'light.png') })
 
   await t.check('only the card list scrolls: the header stays, the list ends 10 px above the panel edge', async () => {
