@@ -11,11 +11,12 @@ program=$1 shots=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "$(id -u)" -eq 0 ]; then
+  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
+  "${as_nobody[@]}" test -x "$program" -a -r "$here/wayland_window_test.sh" ||
+    { echo "SKIP: nobody cannot reach $program or this script"; exit 77; }
   mkdir -p "$shots" && chmod 1777 "$shots"
-  exec setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent \
-    "$here/wayland_window_test.sh" "$program" "$shots"
+  exec "${as_nobody[@]}" "$here/wayland_window_test.sh" "$program" "$shots"
 fi
-[ -x "$program" ] || { echo "SKIP: $(id -un) cannot run $program"; exit 77; }
 
 fail() { echo "FAIL: $*"; exit 1; }
 
