@@ -21,9 +21,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-StartedProgram start_program(const std::vector<std::string>& environment) {
-  return e2e::start_program({ORVEXA_PROGRAM, environment, std::nullopt, std::nullopt});
+StartedProgram start_program(const std::vector<std::string>& environment,
+                             std::vector<int> closed_streams = {}) {
+  return e2e::start_program(
+      {ORVEXA_PROGRAM, environment, std::nullopt, std::nullopt, std::move(closed_streams)});
 }
+
+// The page's primary blue, which runs down the left edge of every interface card.
+constexpr unsigned long card_accent = 0x409eff;
 
 using ProgramTest = HostSessionTest;
 
@@ -62,6 +67,48 @@ TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed
   EXPECT_EQ(read_file(program.error_file), "");
   remove_outputs(program);
 }
+
+// Launchers and scripts may start the program with a standard stream closed; the display
+// connection must not take its number, or trace lines and warnings would be written into it.
+class ProgramWithClosedStream : public HostSessionTest,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramWithClosedStream, ShowsItsCardsAndExitsWithZeroWhenItIsClosed) {
+  const std::string& display = session_->display_name();
+  const StartedProgram program =
+      start_program({"DISPLAY=" + display, "WAYLAND_DISPLAY",
+                     "XDG_DATA_HOME=" + session_->data_home() + "/program",
+                     "XDG_CACHE_HOME=" + session_->data_home() + "/program"},
+                    {GetParam()});
+  ASSERT_GT(program.pid, 0);
+
+  std::optional<X11Window> window;
+  int accent = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (accent < 400 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(100ms);
+    if (!window) window = mapped_window_of(display, program.pid);
+    // The first card's accent bar: 3 × 150 pixels near the top left of the page.
+    if (window) accent = count_pixels_of_colour(display, *window, 20, 70, 3, 150, card_accent);
+  }
+  ASSERT_TRUE(window.has_value()) << read_file(program.error_file);
+  EXPECT_GE(accent, 400) << "no interface card drawn";
+
+  ASSERT_TRUE(close_like_window_manager(display, *window));
+  const std::optional<int> status = wait_for_exit(program.pid, 15s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  ASSERT_TRUE(WIFEXITED(*status)) << read_file(program.error_file);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  remove_outputs(program);
+}
+
+std::string stream_name(const ::testing::TestParamInfo<int>& stream) {
+  const char* names[] = {"Input", "Output", "Error"};
+  return names[stream.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStream, ProgramWithClosedStream, ::testing::Values(0, 1, 2),
+                         stream_name);
 
 TEST(ProgramWithoutDisplayTest, EndsThroughTheFatalPathWithTheSetupFailure) {
   const StartedProgram program = start_program({"DISPLAY", "WAYLAND_DISPLAY"});

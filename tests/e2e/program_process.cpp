@@ -71,6 +71,7 @@ StartedProgram start_program(const ProgramStart& start) {
         dup2(error, STDERR_FILENO) < 0) {
       _exit(126);
     }
+    for (int stream : start.closed_streams) close(stream);
     execve(program.c_str(), argv, envp.data());
     _exit(127);
   }

@@ -23,6 +23,8 @@ struct ProgramStart {
   // Run under this user and group instead of the caller's (needs root).
   std::optional<uid_t> user;
   std::optional<gid_t> group;
+  // Standard streams (0, 1, 2) the program starts with closed, as some launchers leave them.
+  std::vector<int> closed_streams;
 };
 
 StartedProgram start_program(const ProgramStart& start);

@@ -67,7 +67,7 @@ class ProgramSurvivalTest : public HostSessionTest {
     if (user) environment.push_back("XDG_RUNTIME_DIR");
     std::optional<gid_t> group;
     if (user) group = static_cast<gid_t>(*user);
-    return start_program({ORVEXA_PROGRAM, environment, user, group});
+    return start_program({ORVEXA_PROGRAM, environment, user, group, {}});
   }
 
   // Waits for the program's window and for its page to have asked for the interfaces.

@@ -1,5 +1,6 @@
 #include "x11_window.h"
 
+#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
 namespace orvexa::e2e {
@@ -29,6 +30,24 @@ std::optional<X11WindowFacts> read_window_facts(const std::string& display_name,
 bool close_like_window_manager(const std::string& display_name, X11Window window) {
   const x11::DisplayPtr display = x11::open_display(display_name);
   return display && x11::close_like_window_manager(display.get(), window);
+}
+
+int count_pixels_of_colour(const std::string& display_name, X11Window window, int x, int y,
+                           int width, int height, unsigned long rgb) {
+  const x11::DisplayPtr display = x11::open_display(display_name);
+  if (!display) return -1;
+  XImage* image = XGetImage(display.get(), window, x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  int count = 0;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      // The virtual displays are 24-bit true colour: a pixel is 0xRRGGBB.
+      if ((XGetPixel(image, column, row) & 0xffffff) == rgb) ++count;
+    }
+  }
+  XDestroyImage(image);
+  return count;
 }
 
 }  // namespace orvexa::e2e

@@ -27,4 +27,9 @@ std::optional<X11WindowFacts> read_window_facts(const std::string& display, X11W
 // Asks the window to close as a window manager does: a WM_DELETE_WINDOW message.
 bool close_like_window_manager(const std::string& display, X11Window window);
 
+// How many pixels of the rectangle (x, y, width, height) of `window` have the colour `rgb`
+// (0xRRGGBB); -1 when the window cannot be read.
+int count_pixels_of_colour(const std::string& display, X11Window window, int x, int y, int width,
+                           int height, unsigned long rgb);
+
 }  // namespace orvexa::e2e
