@@ -117,5 +117,62 @@ TEST_F(EngineRecoveryTest, RepeatedFailuresEndInAPlainMessageAndTheWindowStillCl
   EXPECT_TRUE(destroyed);
 }
 
+// A window of its own whose context serves "held:" addresses never: a load of one runs until it
+// is stopped.
+struct LoadWindow {
+  LoadWindow() {
+    WebKitWebContext* context = webkit_web_context_new();
+    webkit_web_context_register_uri_scheme(
+        context, "held",
+        +[](WebKitURISchemeRequest* request, gpointer data) {
+          static_cast<LoadWindow*>(data)->held = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
+        },
+        this, nullptr);
+    window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    g_object_unref(context);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show_all(GTK_WIDGET(window));
+    host::gtk::recover_from_engine_failures(window, view, "data:text/html,<p>page</p>");
+  }
+  ~LoadWindow() {
+    if (held != nullptr) g_object_unref(held);
+    gtk_widget_destroy(GTK_WIDGET(window));
+  }
+  GtkWidget* shown() const { return gtk_bin_get_child(GTK_BIN(window)); }
+
+  GtkWindow* window;
+  WebKitWebView* view;
+  WebKitURISchemeRequest* held = nullptr;
+};
+
+TEST_F(EngineRecoveryTest, AFailedLoadShowsAPlainMessageInsteadOfTheEnginesErrorPage) {
+  LoadWindow window;
+  webkit_web_view_load_uri(window.view, "file:///nonexistent/orvexa/index.html");
+  ASSERT_TRUE(run_loop_until([&] { return window.shown() != GTK_WIDGET(window.view); },
+                             std::chrono::seconds(20)));
+  ASSERT_TRUE(GTK_IS_LABEL(window.shown()));
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(window.shown())),
+               host::gtk::page_load_failed_message);
+}
+
+TEST_F(EngineRecoveryTest, AStoppedOrReplacedLoadIsNoFailure) {
+  LoadWindow window;
+  bool failed = false;
+  g_signal_connect(window.view, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+                     *static_cast<bool*>(data) = true;
+                     return FALSE;
+                   }),
+                   &failed);
+  webkit_web_view_load_uri(window.view, "held://page/one");
+  ASSERT_TRUE(run_loop_until([&] { return window.held != nullptr; }, std::chrono::seconds(20)));
+  webkit_web_view_stop_loading(window.view);
+  ASSERT_TRUE(run_loop_until([&] { return failed; }, std::chrono::seconds(10)))
+      << "the stopped load never ended";
+  run_loop_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(window.shown(), GTK_WIDGET(window.view));
+}
+
 }  // namespace
 }  // namespace orvexa::e2e

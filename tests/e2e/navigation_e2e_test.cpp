@@ -35,6 +35,8 @@ TEST_F(NavigationTest, TopFrameNavigationAwayFromTheOwnOriginIsRefused) {
       "https://example.com/",       "http://localhost/index.html",
       "file:///etc/hostname",       "about:blank",
       "data:text/html,<p>away</p>",
+      // The origin with no path would load the start page without its bridge.
+      "orvexa://localhost",         "orvexa://localhost?again",
   };
   int marker = 0;
   for (const char* target : targets) {

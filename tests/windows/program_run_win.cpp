@@ -64,18 +64,22 @@ std::string utf8(const std::wstring& text) {
 }
 
 ProgramRun::ProgramRun(const std::wstring& program, const std::wstring& command_line,
-                       const std::vector<std::pair<std::wstring, std::wstring>>& environment) {
+                       const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+                       StandardHandles handles) {
+  const bool pipes = handles == StandardHandles::pipes;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  UniqueHandle output_end, error_end;
-  for (auto [stream, end] : {std::pair{&output_, &output_end}, std::pair{&error_, &error_end}}) {
-    HANDLE read_raw = nullptr, write_raw = nullptr;
-    if (!CreatePipe(&read_raw, &write_raw, &inherit, 1 << 16)) return;
-    stream->pipe = UniqueHandle(read_raw);
-    *end = UniqueHandle(write_raw);
-    SetHandleInformation(read_raw, HANDLE_FLAG_INHERIT, 0);
+  UniqueHandle output_end, error_end, null_device;
+  if (pipes) {
+    for (auto [stream, end] : {std::pair{&output_, &output_end}, std::pair{&error_, &error_end}}) {
+      HANDLE read_raw = nullptr, write_raw = nullptr;
+      if (!CreatePipe(&read_raw, &write_raw, &inherit, 1 << 16)) return;
+      stream->pipe = UniqueHandle(read_raw);
+      *end = UniqueHandle(write_raw);
+      SetHandleInformation(read_raw, HANDLE_FLAG_INHERIT, 0);
+    }
+    null_device = UniqueHandle(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherit, OPEN_EXISTING, 0, nullptr));
   }
-  UniqueHandle null_device(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       &inherit, OPEN_EXISTING, 0, nullptr));
   job_ = UniqueHandle(CreateJobObjectW(nullptr, nullptr));
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
@@ -90,7 +94,7 @@ ProgramRun::ProgramRun(const std::wstring& program, const std::wstring& command_
   PROCESS_INFORMATION process{};
   std::wstring writable = command_line;
   std::wstring block = environment_block(environment);
-  if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, TRUE,
+  if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, pipes ? TRUE : FALSE,
                       CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr,
                       &startup, &process)) {
     return;
@@ -103,6 +107,7 @@ ProgramRun::ProgramRun(const std::wstring& program, const std::wstring& command_
   output_end.reset();
   error_end.reset();
   for (Stream* stream : {&output_, &error_}) {
+    if (!stream->pipe.valid()) continue;
     stream->reader = std::thread([stream] {
       char buffer[4096];
       DWORD got = 0;

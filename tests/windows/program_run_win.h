@@ -19,11 +19,16 @@ namespace orvexa::testing {
 // A path of this machine's file system as Wine's programs name it (Z: is the root).
 std::wstring wine_path(const char* unix_path);
 
+// Whether the program gets standard handles: pipes the test reads, or none at all, as a
+// graphical program started from the desktop has.
+enum class StandardHandles { pipes, none };
+
 // The running program. Ending the object ends what is left of the program and its children.
 class ProgramRun {
  public:
   ProgramRun(const std::wstring& program, const std::wstring& command_line,
-             const std::vector<std::pair<std::wstring, std::wstring>>& environment);
+             const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+             StandardHandles handles = StandardHandles::pipes);
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
   ~ProgramRun();

@@ -84,10 +84,12 @@ bool wait_for_label(HWND window, const std::wstring& text) {
 // One run of orvexa.exe with the simulated runtime following `scenario`.
 class SimulatedRun {
  public:
-  explicit SimulatedRun(const std::wstring& scenario)
+  explicit SimulatedRun(const std::wstring& scenario,
+                        StandardHandles handles = StandardHandles::pipes)
       : program_(program_path(), L"orvexa",
                  {{L"ORVEXA_RUNTIME_SIM_SCENARIO", scenario},
-                  {L"ORVEXA_RUNTIME_SIM_LOG", log_.path()}}) {}
+                  {L"ORVEXA_RUNTIME_SIM_LOG", log_.path()}},
+                 handles) {}
 
   RuntimeLog& log() { return log_; }
   ProgramRun& program() { return program_; }
@@ -413,6 +415,19 @@ INSTANTIATE_TEST_SUITE_P(WhileTheRuntimeIsStarting, ClosingEarly,
 // ---------------------------------------------------------------------------------------------
 // Runtime behaviour: a failed controller creation may be retried from a new environment unless
 // it failed with ERROR_INVALID_STATE.
+// Started from the desktop shell, the program has no standard handles: the trace line of each
+// answered call goes nowhere, and nothing else changes.
+TEST(NoStandardHandles, ThePageIsAnsweredAndClosingEndsWithZero) {
+  SimulatedRun run(L"", StandardHandles::none);
+  ASSERT_TRUE(run.program().started());
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  ASSERT_NE(run.window(), nullptr);
+  ASSERT_TRUE(fetched(run, std::string(app_origin) + "/index.html"));
+  ASSERT_TRUE(run.close());
+  EXPECT_EQ(run.program().exit_code(), 0u) << std::hex << run.program().exit_code();
+  EXPECT_EQ(run.program().left_running(), 0u);
+}
+
 TEST(ControllerCreation, ATransientFailureIsRetriedAndThePageLoads) {
   SimulatedRun run(L"controller-fails=1");
   ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();

@@ -13,8 +13,9 @@ struct RecoveryState {
 };
 
 // The view leaves the window (it stays alive with it) and a plain label takes its place.
-void show_page_lost(GtkWindow* window, WebKitWebView* view) {
-  GtkWidget* label = gtk_label_new(page_lost_message);
+void show_message(GtkWindow* window, WebKitWebView* view, const char* message) {
+  if (gtk_bin_get_child(GTK_BIN(window)) != GTK_WIDGET(view)) return;  // already shown
+  GtkWidget* label = gtk_label_new(message);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
   gtk_widget_set_margin_start(label, 24);
@@ -31,9 +32,24 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   auto* state = static_cast<RecoveryState*>(data);
   if (state->budget.take(RecoveryBudget::Clock::now())) {
     webkit_web_view_load_uri(view, state->start_uri.c_str());
-  } else if (gtk_bin_get_child(GTK_BIN(state->window)) == GTK_WIDGET(view)) {
-    show_page_lost(state->window, view);
+  } else {
+    show_message(state->window, view, page_lost_message);
   }
+}
+
+// A stopped load, or one that another load took over, is no failure; nor is a response the
+// engine leaves to the navigation policy.
+bool is_interruption(const GError* error) {
+  return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+         g_error_matches(error, WEBKIT_POLICY_ERROR,
+                         WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+}
+
+gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar*, GError* error,
+                        gpointer data) {
+  if (is_interruption(error)) return FALSE;
+  show_message(static_cast<GtkWindow*>(data), view, page_load_failed_message);
+  return TRUE;  // no error page of the engine's own
 }
 
 }  // namespace
@@ -44,6 +60,7 @@ void recover_from_engine_failures(GtkWindow* window, WebKitWebView* view, std::s
       view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), state,
       [](gpointer data, GClosure*) { delete static_cast<RecoveryState*>(data); },
       G_CONNECT_DEFAULT);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), window);
 }
 
 }  // namespace orvexa::host::gtk

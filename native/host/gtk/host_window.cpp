@@ -5,6 +5,8 @@
 #include "host/gtk/context_menu.h"
 #include "host/gtk/engine_recovery.h"
 #include "host/gtk/navigation_policy.h"
+#include "host/gtk/page_requests_refused.h"
+#include "host/gtk/web_view_settings.h"
 #include "host/gtk/zoom_keys.h"
 #include "host/start_address.h"
 
@@ -17,16 +19,16 @@ using WindowResult = Result<HostWindow, std::string>;
 int logical_pixels(double length) { return static_cast<int>(std::lround(length)); }
 
 WebKitWebView* make_web_view(WebKitWebContext* context) {
-  // Software rendering draws correctly everywhere, also without a GPU, and starts faster.
-  WebKitSettings* settings = webkit_settings_new_with_settings(
-      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
-      "enable-developer-extras", FALSE, nullptr);
+  WebKitSettings* settings = make_web_view_settings();
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view =
       WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
                                    settings, "user-content-manager", content, nullptr));
   g_object_unref(content);
   g_object_unref(settings);
+  // The page has nothing to drop onto: a dropped link or file is refused, and its source is
+  // told so, instead of the view navigating to it.
+  gtk_drag_dest_unset(GTK_WIDGET(view));
   return view;
 }
 
@@ -76,6 +78,7 @@ Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
   guard_navigation(opened.view);
   if (!config.zoom_hotkeys_enabled) disable_zoom_keys(opened.view);
   limit_context_menu(opened.view);
+  refuse_page_requests(opened.view);
   recover_from_engine_failures(opened.window, opened.view, start_address(config));
 
   webkit_web_view_load_uri(opened.view, start_address(config).c_str());

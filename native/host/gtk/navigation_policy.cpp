@@ -31,7 +31,12 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return
 
 }  // namespace
 
-bool navigation_allowed(std::string_view uri) { return lies_on_origin(uri, application_origin); }
+// Only the addresses that get the bridge script ("<origin>/*"): an address with no path, or only
+// a query or fragment after the origin, would load the start page without the bridge.
+bool navigation_allowed(std::string_view uri) {
+  return lies_on_origin(uri, application_origin) && uri.size() > application_origin.size() &&
+         uri[application_origin.size()] == '/';
+}
 
 void guard_navigation(WebKitWebView* view) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);

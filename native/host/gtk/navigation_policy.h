@@ -6,7 +6,8 @@
 
 namespace orvexa::host::gtk {
 
-// Whether a frame of the window may navigate to `uri`: only addresses on the application origin.
+// Whether a frame of the window may navigate to `uri`: only addresses on the application origin
+// whose path starts with "/".
 bool navigation_allowed(std::string_view uri);
 
 // Keeps `view` on the application origin: a navigation of any frame to another address is

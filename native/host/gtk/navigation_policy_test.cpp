@@ -18,6 +18,7 @@ TEST(NavigationPolicy, AllowsOnlyTheOriginTheBuildTakesItsPageFrom) {
       {"orvexa://localhost/index.html", false}, {"http://127.0.0.1:1420/", false},
       {"http://localhost:1421/", false},        {"http://localhost/", false},
       {"https://localhost:1420/", false},       {"https://example.com/", false},
+      {"http://localhost:1420", false},         {"http://localhost:1420?q", false},
   };
 #else
   const std::vector<std::pair<std::string, bool>> uris = {
@@ -25,6 +26,9 @@ TEST(NavigationPolicy, AllowsOnlyTheOriginTheBuildTakesItsPageFrom) {
       {"http://localhost:1420/", false},       {"http://localhost:1420/index.html", false},
       {"http://127.0.0.1:1420/", false},       {"orvexa://localhost.example/", false},
       {"https://example.com/", false},
+      // The bridge script is added for "orvexa://localhost/*" only: no path, no bridge.
+      {"orvexa://localhost", false},           {"orvexa://localhost?x=1", false},
+      {"orvexa://localhost#top", false},       {"orvexa://localhost/?x=1#top", true},
   };
 #endif
   for (const auto& [uri, allowed] : uris) EXPECT_EQ(navigation_allowed(uri), allowed) << uri;
