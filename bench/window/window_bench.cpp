@@ -2,7 +2,8 @@
 // Chromium in app mode, on the X display in $DISPLAY (`make bench` starts a virtual one). For each
 // program: the time from exec until its window first shows its final content (for the program:
 // the cards), and the memory of the program and all its processes once idle; median of several
-// interleaved runs.
+// interleaved runs. Run inside a session bus (`make bench` starts one when there is none), as on
+// a desktop: the programs then share one accessibility bus.
 //
 //   orvexa-window-bench [--runs N]
 #include <X11/Xlib.h>
@@ -19,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "adopted_processes.h"
 #include "chromium_app.h"
+#include "orphan_reaper.h"
 #include "page_server.h"
 #include "platform/executable_directory.h"
 #include "query/parse_interface_report.h"
@@ -45,6 +46,7 @@ struct Contender {
   std::uint64_t reference = 0;
   std::vector<double> first_content_ms;
   std::vector<double> idle_pss_mib;
+  std::vector<double> idle_private_mib;
   std::vector<double> idle_processes;
   int failed_runs = 0;
 };
@@ -152,6 +154,20 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path bin = directory.value();
 
+  // A bus puts these into the environment of each service it starts; kept from the programs, they
+  // mark the processes that are the session's.
+  unsetenv("DBUS_STARTER_ADDRESS");
+  unsetenv("DBUS_STARTER_BUS_TYPE");
+  const char* session_bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (session_bus == nullptr || *session_bus == '\0') {
+    std::printf(
+        "no session bus ($DBUS_SESSION_BUS_ADDRESS is unset): a program may start one of its own "
+        "and the accessibility bus, which outlive it; they are not counted as its processes, but "
+        "the first program pays for them. Run inside one session bus as a desktop does: "
+        "dbus-run-session -- %s\n",
+        argv[0]);
+  }
+
   // The programs keep their engine data (Chromium: its crash report store) in a fresh folder of
   // their own for this run; Chromium's profile is made anew for each run besides.
   std::string scratch_template =
@@ -231,6 +247,8 @@ int main(int argc, char** argv) {
       }
       contender.first_content_ms.push_back(Milliseconds(*timed.final_content_at).count());
       contender.idle_pss_mib.push_back(static_cast<double>(*timed.idle_pss_kib) / 1024.0);
+      contender.idle_private_mib.push_back(static_cast<double>(timed.idle_private_dirty_kib) /
+                                           1024.0);
       contender.idle_processes.push_back(timed.idle_processes);
       if (timed.exit_status != 0) {
         std::fprintf(stderr, "%s, run %d: exit status %d after closing\n", contender.label.c_str(),
@@ -239,20 +257,31 @@ int main(int argc, char** argv) {
     }
   }
   page_server.reset();
+  bench::end_all_children();  // a session bus that a program started for want of one
   std::filesystem::remove_all(scratch);
 
-  std::printf("\n%d runs each, interleaved; median (min-max)\n", runs);
-  std::printf("%-22s %-20s %-28s %-32s %s\n", "program", "final content", "exec -> final content",
-              "idle PSS, all its processes", "processes");
+  std::printf(
+      "\n%d runs each, interleaved; median (min-max). Memory once idle, summed over the program "
+      "and all its processes\n"
+      "(not the session's bus processes: dbus-daemon, the accessibility bus and its registry).\n"
+      "  PSS divides each shared page among the processes that map it, so it moves with whatever "
+      "else maps the same libraries.\n"
+      "  private: the dirty pages no other process maps (heap, stacks, written data), the "
+      "program's own.\n",
+      runs);
+  std::printf("%-22s %-20s %-26s %-26s %-26s %s\n", "program", "final content",
+              "exec -> final content", "idle PSS", "idle private", "processes");
   for (const Contender& contender : contenders) {
     const Spread time = spread_of(contender.first_content_ms);
-    const Spread memory = spread_of(contender.idle_pss_mib);
+    const Spread pss = spread_of(contender.idle_pss_mib);
+    const Spread own = spread_of(contender.idle_private_mib);
     const Spread processes = spread_of(contender.idle_processes);
     std::printf(
-        "%-22s %-20s %6.0f ms (%4.0f-%4.0f)       %6.1f MiB (%.1f-%.1f) %8.0f (%.0f-%.0f)%s\n",
+        "%-22s %-20s %6.0f ms (%4.0f-%4.0f)     %6.1f MiB (%5.1f-%5.1f) %6.1f MiB (%5.1f-%5.1f) "
+        "%4.0f (%.0f-%.0f)%s\n",
         contender.label.c_str(), contender.what.c_str(), time.median, time.low, time.high,
-        memory.median, memory.low, memory.high, processes.median, processes.low, processes.high,
-        contender.failed_runs ? "  (some runs failed)" : "");
+        pss.median, pss.low, pss.high, own.median, own.low, own.high, processes.median,
+        processes.low, processes.high, contender.failed_runs ? "  (some runs failed)" : "");
   }
   const Spread query = spread_of(query_times);
   std::printf("%-22s %-20s %6.1f ms (%.1f-%.1f)\n", "the query alone", "reply written",
@@ -277,6 +306,14 @@ int main(int argc, char** argv) {
               extra * 1.048576 <= 10.0 ? "within the goal" : "OVER the goal");
   std::printf("of which the page itself: %+.1f MiB; our host: %+.1f MiB\n", page_extra,
               extra - page_extra);
+  const double private_extra = spread_of(contenders[0].idle_private_mib).median -
+                               spread_of(contenders[2].idle_private_mib).median;
+  const double private_page_extra = spread_of(contenders[1].idle_private_mib).median -
+                                    spread_of(contenders[2].idle_private_mib).median;
+  std::printf(
+      "private memory: %+.1f MiB against the bare window; the page itself %+.1f MiB, "
+      "our host %+.1f MiB\n",
+      private_extra, private_page_extra, private_extra - private_page_extra);
 
   if (contenders.size() > 3) {
     const Contender& chromium = contenders[3];
@@ -284,6 +321,8 @@ int main(int argc, char** argv) {
     print_ratio("exec -> cards", ours, spread_of(chromium.first_content_ms).median, 0, "ms");
     print_ratio("idle PSS", spread_of(contenders[0].idle_pss_mib).median,
                 spread_of(chromium.idle_pss_mib).median, 1, "MiB");
+    print_ratio("idle private", spread_of(contenders[0].idle_private_mib).median,
+                spread_of(chromium.idle_private_mib).median, 1, "MiB");
   }
   return 0;
 }

@@ -12,8 +12,8 @@
 
 #include <thread>
 
-#include "adopted_processes.h"
-#include "process_tree_memory.h"
+#include "contender_memory.h"
+#include "orphan_reaper.h"
 #include "x11_probe/x11_probe.h"
 
 extern char** environ;
@@ -82,19 +82,6 @@ std::optional<WindowPicture> capture(Display* display, Window window) {
   picture.hash = hash;
   XDestroyImage(image);
   return picture;
-}
-
-// The memory of the program's tree and of the trees it detached from itself.
-std::optional<TreeMemory> program_memory(pid_t program) {
-  std::optional<TreeMemory> total = process_tree_memory(program);
-  if (!total) return std::nullopt;
-  for (const pid_t adopted : adopted_processes(program)) {
-    if (const std::optional<TreeMemory> tree = process_tree_memory(adopted)) {
-      total->pss_kib += tree->pss_kib;
-      total->processes += tree->processes;
-    }
-  }
-  return total;
 }
 
 // Waits up to `limit` for the X server's next event; true when one arrived.
@@ -175,8 +162,9 @@ WatchedRun watch_program(Display* display, const WatchPlan& plan) {
   if (!done) run.error = plan.target ? "the window never showed its final content" : "timed out";
 
   std::this_thread::sleep_for(plan.idle);
-  if (const std::optional<TreeMemory> memory = program_memory(*pid)) {
+  if (const std::optional<ContenderMemory> memory = contender_memory(*pid)) {
     run.idle_pss_kib = memory->pss_kib;
+    run.idle_private_dirty_kib = memory->private_dirty_kib;
     run.idle_processes = memory->processes;
   }
   x11::close_like_window_manager(display, *window);

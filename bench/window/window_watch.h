@@ -37,8 +37,10 @@ struct WatchedRun {
   std::optional<std::chrono::nanoseconds> final_content_at;
   WindowPicture final_picture;
   int distinct_pictures = 0;
-  // The program and its engine processes, with any it left for this process to adopt.
+  // The program and its engine processes, with any it left for this process to adopt; not the
+  // session's bus processes.
   std::optional<long> idle_pss_kib;
+  long idle_private_dirty_kib = 0;
   int idle_processes = 0;
   std::optional<int> exit_status;  // after the window was closed as a window manager does
   int killed_after_exit = 0;       // of its processes still running once it had ended

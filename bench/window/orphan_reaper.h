@@ -1,9 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
-#include <vector>
 
 namespace orvexa::bench {
 
@@ -12,13 +9,13 @@ namespace orvexa::bench {
 // findable as this process's child. False when the system refuses.
 bool adopt_orphans();
 
-// The processes this one adopted while `program`, which it started, was running: its children
-// other than `program`. This process starts one program at a time.
-std::vector<pid_t> adopted_processes(pid_t program);
-
 // Once the program has ended and been waited for: waits up to `grace` for this process's other
-// children to end, then kills those left (and any they orphan in turn); all are reaped. Returns
-// how many had to be killed.
+// children to end, then kills those left (and any they orphan in turn); all are reaped. Session
+// processes (a bus that a program started for want of one, and what it started) are spared:
+// later programs share them, as on a desktop. Returns how many had to be killed.
 int end_remaining_children(std::chrono::milliseconds grace);
+
+// Ends every child left, session processes included, and reaps them; for the end of the run.
+void end_all_children();
 
 }  // namespace orvexa::bench
