@@ -152,13 +152,16 @@ deb-test: deb setup-test
 	tests/deb/deb_root_test.sh $(RELEASE_BUILD)
 
 # The code benchmarks, then the window's start-up and memory against a bare WebKitGTK window,
-# inside a virtual display when there is no display.
+# inside a virtual display when there is no display, and inside one session bus (the desktop's,
+# or one of its own) as on a desktop: without one, each GTK program would start a bus and an
+# accessibility bus for itself.
 WINDOW_BENCH_RUNS ?= 7
 bench: build
 	$(BUILD)/bin/orvexa-bench
-	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); \
+	@session=$$([ -n "$$DBUS_SESSION_BUS_ADDRESS" ] || echo dbus-run-session --); \
+	if [ -n "$$DISPLAY" ]; then $$session $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" \
-	  $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); fi
+	  $$session $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); fi
 
 # The window refreshed through its page SOAK_REFRESHES times, each answer checked against a
 # direct query, with memory, descriptors and child processes printed as it goes; inside a virtual
