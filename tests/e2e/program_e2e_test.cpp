@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -34,7 +35,11 @@ using ProgramTest = HostSessionTest;
 
 TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed) {
   const std::string& display = session_->display_name();
+  // Started by a launcher, as its desktop entry asks: the window ends the launch's notification.
+  StartupNotifications notifications(display);
+  const std::string launch = "orvexa-e2e-launch-" + std::to_string(getpid()) + "_TIME0";
   const StartedProgram program = start_program({"DISPLAY=" + display, "WAYLAND_DISPLAY",
+                                         "DESKTOP_STARTUP_ID=" + launch,
                                          "XDG_DATA_HOME=" + session_->data_home() + "/program",
                                          "XDG_CACHE_HOME=" + session_->data_home() + "/program"});
   ASSERT_GT(program.pid, 0);
@@ -57,6 +62,13 @@ TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed
   EXPECT_EQ(facts->class_class, "com.orvexa.app");
   EXPECT_NE(entry.find("\nStartupWMClass=" + facts->class_class + "\n"), std::string::npos);
   EXPECT_TRUE(std::string(ORVEXA_DESKTOP_ENTRY).ends_with("/" + facts->class_name + ".desktop"));
+  EXPECT_NE(entry.find("\nStartupNotify=true\n"), std::string::npos);
+  const std::string removed = "remove: ID=\"" + launch + "\"";
+  for (int wait = 0; wait < 100 && std::ranges::count(notifications.read(), removed) == 0; ++wait) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(std::ranges::count(notifications.read(), removed), 1)
+      << ::testing::PrintToString(notifications.read());
 
   ASSERT_TRUE(close_like_window_manager(display, *window));
   const std::optional<int> status = wait_for_exit(program.pid, 15s);

@@ -41,6 +41,11 @@ TEST_F(WindowTest, WindowTellsTheWindowManagerItCannotBeResized) {
 }
 
 TEST_F(WindowTest, WindowCarriesTheDefaultIcon) {
+  // The installed program takes the themed icon; from the build tree the theme has none.
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "com.orvexa.app")) {
+    EXPECT_STREQ(gtk_window_get_icon_name(session_->window()), "com.orvexa.app");
+    return;
+  }
   GdkPixbuf* icon = gtk_window_get_icon(session_->window());
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(gdk_pixbuf_get_width(icon), 256);
@@ -80,10 +85,14 @@ TEST_F(WindowTest, ZoomShortcutsNeverReachThePage) {
 }
 
 TEST_F(WindowTest, EngineDataLiesInTheIdentifiersFolders) {
-  // Something for the engine to keep: the page's storage.
-  ASSERT_TRUE(run_page_script(view(), "localStorage.setItem('kept', 'yes');"));
-  const std::filesystem::path data = session_->data_home() + "/data/com.orvexa.app";
-  EXPECT_TRUE(run_loop_until([&] { return std::filesystem::is_directory(data); }, 5s)) << data;
+  // The page's storage is off, so the engine is asked where it would keep its data.
+  WebKitWebsiteDataManager* manager =
+      webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view()));
+  ASSERT_NE(manager, nullptr);
+  EXPECT_STREQ(webkit_website_data_manager_get_base_data_directory(manager),
+               (session_->data_home() + "/data/com.orvexa.app").c_str());
+  EXPECT_STREQ(webkit_website_data_manager_get_base_cache_directory(manager),
+               (session_->data_home() + "/cache/com.orvexa.app").c_str());
   EXPECT_TRUE(std::filesystem::is_directory(session_->data_home() + "/cache/com.orvexa.app"));
 }
 

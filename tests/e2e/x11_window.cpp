@@ -3,6 +3,9 @@
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
+#include <cstring>
+#include <utility>
+
 namespace orvexa::e2e {
 
 X11Window x11_window_of(GtkWindow* window) {
@@ -48,6 +51,36 @@ int count_pixels_of_colour(const std::string& display_name, X11Window window, in
   }
   XDestroyImage(image);
   return count;
+}
+
+StartupNotifications::StartupNotifications(const std::string& display)
+    : display_(XOpenDisplay(display.c_str())) {
+  if (display_ == nullptr) return;
+  begin_ = XInternAtom(display_, "_NET_STARTUP_INFO_BEGIN", False);
+  more_ = XInternAtom(display_, "_NET_STARTUP_INFO", False);
+  // The messages go to the root window with the property-change mask.
+  XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+  XSync(display_, False);
+}
+
+StartupNotifications::~StartupNotifications() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+const std::vector<std::string>& StartupNotifications::read() {
+  while (display_ != nullptr && XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type != ClientMessage || event.xclient.format != 8) continue;
+    if (event.xclient.message_type == begin_) partial_.clear();
+    if (event.xclient.message_type != begin_ && event.xclient.message_type != more_) continue;
+    // Each piece carries 20 bytes; the message ends at its first zero byte.
+    const char* bytes = event.xclient.data.b;
+    const std::string piece(bytes, strnlen(bytes, 20));
+    partial_ += piece;
+    if (piece.size() < 20) messages_.push_back(std::exchange(partial_, {}));
+  }
+  return messages_;
 }
 
 }  // namespace orvexa::e2e

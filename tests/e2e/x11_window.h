@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "x11_probe/x11_probe.h"
 
@@ -31,5 +32,24 @@ bool close_like_window_manager(const std::string& display, X11Window window);
 // (0xRRGGBB); -1 when the window cannot be read.
 int count_pixels_of_colour(const std::string& display, X11Window window, int x, int y, int width,
                            int height, unsigned long rgb);
+
+// The startup-notification messages (_NET_STARTUP_INFO) sent on a display from the object's
+// creation on, such as "remove: ID=…" when a started program's first window has appeared.
+class StartupNotifications {
+ public:
+  explicit StartupNotifications(const std::string& display);
+  ~StartupNotifications();
+  StartupNotifications(const StartupNotifications&) = delete;
+  StartupNotifications& operator=(const StartupNotifications&) = delete;
+
+  // Every whole message received so far.
+  const std::vector<std::string>& read();
+
+ private:
+  _XDisplay* display_;
+  unsigned long begin_ = 0, more_ = 0;  // the two message types
+  std::string partial_;
+  std::vector<std::string> messages_;
+};
 
 }  // namespace orvexa::e2e

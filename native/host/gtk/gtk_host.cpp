@@ -50,6 +50,7 @@ Result<std::vector<HostWindow>, std::string> GtkHost::open_windows() {
     HostWindowSetup setup{.config = &config,
                           .context = web_context_.get(),
                           .icon = icon_.get(),
+                          .icon_name = context_.identity.identifier,
                           .secret = secret_,
                           .page_scripts = page_scripts_,
                           .dispatch = [this](const HostCall& call, CallResponder& responder) {

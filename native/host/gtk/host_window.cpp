@@ -7,6 +7,7 @@
 #include "host/gtk/navigation_policy.h"
 #include "host/gtk/page_requests_refused.h"
 #include "host/gtk/web_view_settings.h"
+#include "host/gtk/window_icon.h"
 #include "host/gtk/zoom_keys.h"
 #include "host/start_address.h"
 
@@ -32,7 +33,7 @@ WebKitWebView* make_web_view(WebKitWebContext* context) {
   return view;
 }
 
-void apply_window_config(GtkWindow* window, const WindowConfig& config, GdkPixbuf* icon) {
+void apply_window_config(GtkWindow* window, const WindowConfig& config) {
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, logical_pixels(config.width), logical_pixels(config.height));
   gtk_window_set_resizable(window, config.resizable);
@@ -40,7 +41,6 @@ void apply_window_config(GtkWindow* window, const WindowConfig& config, GdkPixbu
   gtk_window_set_deletable(window, config.closable);
   gtk_window_set_focus_on_map(window, config.focus);
   if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-  if (icon != nullptr) gtk_window_set_icon(window, icon);
 }
 
 }  // namespace
@@ -60,7 +60,8 @@ Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
 
   HostWindow opened;
   opened.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  apply_window_config(opened.window, config, setup.icon);
+  apply_window_config(opened.window, config);
+  set_window_icon(opened.window, gtk_icon_theme_get_default(), setup.icon_name, setup.icon);
 
   opened.view = make_web_view(setup.context);
   if (!config.resizable) {

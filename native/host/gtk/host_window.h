@@ -21,6 +21,7 @@ struct HostWindowSetup {
   const WindowConfig* config = nullptr;
   WebKitWebContext* context = nullptr;  // shared by the application's web views
   GdkPixbuf* icon = nullptr;            // may be null
+  std::string icon_name;                // the icon theme's name for it
   std::string secret;                   // the launch's bridge token
   std::vector<std::string> page_scripts;
   BridgeDispatch dispatch;  // takes every call of the window's page
