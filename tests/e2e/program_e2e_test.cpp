@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host_session_test.h"
 #include "main_window_facts.h"
+#include "process_tree.h"
 #include "program_process.h"
 #include "x11_window.h"
 
@@ -26,6 +28,23 @@ StartedProgram start_program(const std::vector<std::string>& environment,
                              std::vector<int> closed_streams = {}) {
   return e2e::start_program(
       {ORVEXA_PROGRAM, environment, std::nullopt, std::nullopt, std::move(closed_streams)});
+}
+
+// A process's environment as it was given to it (or as its parent passed it on), sorted.
+std::vector<std::string> environment_of(pid_t pid) {
+  std::vector<std::string> entries;
+  std::string entry;
+  for (char c : read_file("/proc/" + std::to_string(pid) + "/environ")) {
+    if (c != '\0') {
+      entry += c;
+    } else if (!entry.starts_with("DESKTOP_STARTUP_ID=")) {  // GTK takes it for itself
+      entries.push_back(std::exchange(entry, {}));
+    } else {
+      entry.clear();
+    }
+  }
+  std::ranges::sort(entries);
+  return entries;
 }
 
 // The page's primary blue, which runs down the left edge of every interface card.
@@ -63,6 +82,14 @@ TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed
   EXPECT_NE(entry.find("\nStartupWMClass=" + facts->class_class + "\n"), std::string::npos);
   EXPECT_TRUE(std::string(ORVEXA_DESKTOP_ENTRY).ends_with("/" + facts->class_name + ".desktop"));
   EXPECT_NE(entry.find("\nStartupNotify=true\n"), std::string::npos);
+  // The program changes nothing in its environment: the engine's processes, which it starts
+  // with its environment of the moment, get the one it was given, as does whatever the opener
+  // starts.
+  const std::vector<ProcessEntry> children = descendants_of(program.pid);
+  EXPECT_FALSE(children.empty());
+  for (const ProcessEntry& child : children) {
+    EXPECT_EQ(environment_of(child.pid), environment_of(program.pid)) << child.command;
+  }
   const std::string removed = "remove: ID=\"" + launch + "\"";
   for (int wait = 0; wait < 100 && std::ranges::count(notifications.read(), removed) == 0; ++wait) {
     std::this_thread::sleep_for(50ms);
