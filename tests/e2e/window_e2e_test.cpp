@@ -84,6 +84,40 @@ TEST_F(WindowTest, ZoomShortcutsNeverReachThePage) {
   EXPECT_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
 }
 
+// A touchpad pinch as GDK delivers it (the virtual display has no touchpad): begin, growing
+// updates, end, over the middle of the page.
+void send_pinch(GtkWidget* widget, GdkTouchpadGesturePhase phase, double scale) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  GdkEvent* event = gdk_event_new(GDK_TOUCHPAD_PINCH);
+  event->touchpad_pinch.window = GDK_WINDOW(g_object_ref(window));
+  event->touchpad_pinch.phase = static_cast<gint8>(phase);
+  event->touchpad_pinch.n_fingers = 2;
+  event->touchpad_pinch.time = GDK_CURRENT_TIME;
+  event->touchpad_pinch.x = 250;
+  event->touchpad_pinch.y = 300;
+  event->touchpad_pinch.scale = scale;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+  gtk_main_do_event(event);
+  gdk_event_free(event);  // also drops the window's reference
+}
+
+// The engine's zoom gesture scales the page (up to 3×) without touching the zoom level.
+TEST_F(WindowTest, PinchZoomLeavesThePageAtScale1) {
+  GtkWidget* widget = GTK_WIDGET(view());
+  send_pinch(widget, GDK_TOUCHPAD_GESTURE_PHASE_BEGIN, 1.0);
+  for (double scale = 1.25; scale <= 2.5; scale += 0.25) {
+    send_pinch(widget, GDK_TOUCHPAD_GESTURE_PHASE_UPDATE, scale);
+    run_loop_for(50ms);
+  }
+  send_pinch(widget, GDK_TOUCHPAD_GESTURE_PHASE_END, 2.5);
+  run_loop_for(500ms);
+  auto scale = run_page_script(view(), "return window.visualViewport.scale;");
+  ASSERT_TRUE(scale) << scale.error();
+  EXPECT_EQ(scale.value(), 1);
+  EXPECT_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
+}
+
 TEST_F(WindowTest, EngineDataLiesInTheIdentifiersFolders) {
   // The page's storage is off, so the engine is asked where it would keep its data.
   WebKitWebsiteDataManager* manager =
