@@ -3,20 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "host/gtk/gtk_object.h"
 
 namespace orvexa::host::gtk {
 namespace {
 
-// An icon theme that looks only into a folder of the test's, with or without the icon.
+// An icon theme that looks only into a folder of the test's holding a hicolor theme laid out as
+// the package installs it, with or without the icon.
 GObjectPtr<GtkIconTheme> theme_of(const std::filesystem::path& folder, bool with_icon) {
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path hicolor = folder / "hicolor";
+  std::filesystem::create_directories(hicolor / "48x48" / "apps");
+  std::ofstream(hicolor / "index.theme") << "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
+                                            "[48x48/apps]\nSize=48\nType=Fixed\n";
   if (with_icon) {
-    GObjectPtr<GdkPixbuf> pixels = adopt_object(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 48, 48));
+    GObjectPtr<GdkPixbuf> pixels =
+        adopt_object(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 48, 48));
     gdk_pixbuf_fill(pixels.get(), 0x409effff);
-    gdk_pixbuf_save(pixels.get(), (folder / "com.orvexa.app.png").c_str(), "png", nullptr,
-                    nullptr);
+    EXPECT_TRUE(gdk_pixbuf_save(pixels.get(),
+                                (hicolor / "48x48" / "apps" / "com.orvexa.app.png").c_str(),
+                                "png", nullptr, nullptr));
   }
   GObjectPtr<GtkIconTheme> theme = adopt_object(gtk_icon_theme_new());
   const gchar* path[] = {folder.c_str()};
@@ -28,7 +35,8 @@ TEST(WindowIcon, TheThemedIconWhereTheThemeHasItTheBuiltInPixelsOtherwise) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("orvexa-icon-test-" + std::to_string(getpid()));
-  GObjectPtr<GdkPixbuf> fallback = adopt_object(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 16, 16));
+  GObjectPtr<GdkPixbuf> fallback =
+      adopt_object(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 16, 16));
 
   struct Case {
     const char* name;
