@@ -12,7 +12,8 @@ namespace orvexa::platform {
 namespace {
 
 bool is_null_device(int fd) {
-  struct stat stream {}, null_device {};
+  struct stat stream {
+  }, null_device{};
   return ::fstat(fd, &stream) == 0 && ::stat("/dev/null", &null_device) == 0 &&
          S_ISCHR(stream.st_mode) && stream.st_rdev == null_device.st_rdev;
 }
@@ -49,7 +50,8 @@ TEST(OpenMissingStandardStreams, OpenStreamsAreLeftAlone) {
   const int saved = ::dup(STDOUT_FILENO);
   ::dup2(fds[1], STDOUT_FILENO);
   open_missing_standard_streams();
-  struct stat now {}, pipe_end {};
+  struct stat now {
+  }, pipe_end{};
   ::fstat(STDOUT_FILENO, &now);
   ::fstat(fds[1], &pipe_end);
   ::dup2(saved, STDOUT_FILENO);

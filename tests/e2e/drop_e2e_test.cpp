@@ -23,9 +23,9 @@ bool is_xdnd_aware(Display* display, Window window) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, window, XInternAtom(display, "XdndAware", False),
-                                        0, 1, False, AnyPropertyType, &type, &format, &count,
-                                        &after, &data);
+  const int status =
+      XGetWindowProperty(display, window, XInternAtom(display, "XdndAware", False), 0, 1, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data);
   if (data != nullptr) XFree(data);
   return status == Success && type != None && count > 0;
 }
@@ -53,8 +53,8 @@ void answer_selection_request(Display* display, const XSelectionRequestEvent& re
   reply.xselection.time = request.time;
   reply.xselection.property = request.property;
   const std::string list = link + "\r\n";
-  XChangeProperty(display, request.requestor, request.property, request.target, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(list.data()),
+  XChangeProperty(display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(list.data()),
                   static_cast<int>(list.size()));
   XSendEvent(display, request.requestor, False, NoEventMask, &reply);
   XFlush(display);
@@ -73,8 +73,7 @@ std::optional<bool> window_accepts_link_drop(const std::string& display_name, Wi
   } else {
     const Window root = DefaultRootWindow(display);
     const Window source = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(display, XInternAtom(display, "XdndSelection", False), source,
-                       CurrentTime);
+    XSetSelectionOwner(display, XInternAtom(display, "XdndSelection", False), source, CurrentTime);
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, target, &attributes);
     int x = 0, y = 0;
@@ -115,9 +114,8 @@ using DropTest = HostSessionTest;
 // the page.
 TEST_F(DropTest, ALinkDraggedOverTheWindowIsRefused) {
   ASSERT_TRUE(wait_for_page(view(), page_settled));
-  const std::optional<bool> accepted =
-      window_accepts_link_drop(session_->display_name(), x11_window_of(session_->window()),
-                               "orvexa://localhost");
+  const std::optional<bool> accepted = window_accepts_link_drop(
+      session_->display_name(), x11_window_of(session_->window()), "orvexa://localhost");
   ASSERT_TRUE(accepted.has_value()) << "the window never answered the drag";
   EXPECT_FALSE(*accepted);
 }

@@ -84,7 +84,8 @@ TEST_F(PageRequestsTest, FullScreenAndPointerLockAskedOnAClickAreRefused) {
   EXPECT_EQ(answers.value(), json::parse(R"({
       "answers": ["fullscreen refused", "pointer lock refused"],
       "fullscreen": null, "locked": null})"));
-  const GdkWindowState state = gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(session_->window())));
+  const GdkWindowState state =
+      gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(session_->window())));
   EXPECT_EQ(state & GDK_WINDOW_STATE_FULLSCREEN, 0);
 }
 

@@ -22,8 +22,8 @@ GObjectPtr<GtkIconTheme> theme_of(const std::filesystem::path& folder, bool with
         adopt_object(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 48, 48));
     gdk_pixbuf_fill(pixels.get(), 0x409effff);
     EXPECT_TRUE(gdk_pixbuf_save(pixels.get(),
-                                (hicolor / "48x48" / "apps" / "com.orvexa.app.png").c_str(),
-                                "png", nullptr, nullptr));
+                                (hicolor / "48x48" / "apps" / "com.orvexa.app.png").c_str(), "png",
+                                nullptr, nullptr));
   }
   GObjectPtr<GtkIconTheme> theme = adopt_object(gtk_icon_theme_new());
   const gchar* path[] = {folder.c_str()};
