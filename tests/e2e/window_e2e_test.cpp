@@ -118,6 +118,29 @@ TEST_F(WindowTest, PinchZoomLeavesThePageAtScale1) {
   EXPECT_EQ(webkit_web_view_get_zoom_level(view()), 1.0);
 }
 
+// Where the page draws nothing (on Wayland, outside its panel's rounded corners) the web view's
+// background shows: the panel's colour in the page's scheme, following a change while the window
+// is open.
+TEST_F(WindowTest, TheViewsBackgroundIsThePanelColourInBothSchemes) {
+  GtkSettings* settings = gtk_widget_get_settings(GTK_WIDGET(view()));
+  struct Case {
+    gboolean dark;
+    int panel;  // each channel, 8 bits
+  };
+  for (const Case& c : {Case{TRUE, 0x2f}, Case{FALSE, 0xf6}}) {
+    g_object_set(settings, "gtk-application-prefer-dark-theme", c.dark, nullptr);
+    const std::string scheme = c.dark ? "dark" : "light";
+    EXPECT_TRUE(
+        wait_for_page(view(), "matchMedia('(prefers-color-scheme: " + scheme + ")').matches"));
+    GdkRGBA background{};
+    webkit_web_view_get_background_color(view(), &background);
+    for (double channel : {background.red, background.green, background.blue}) {
+      EXPECT_EQ(static_cast<int>(channel * 255), c.panel) << scheme;
+    }
+    EXPECT_EQ(background.alpha, 1.0) << scheme;
+  }
+}
+
 TEST_F(WindowTest, EngineDataLiesInTheIdentifiersFolders) {
   // The page's storage is off, so the engine is asked where it would keep its data.
   WebKitWebsiteDataManager* manager =

@@ -27,6 +27,19 @@ count_pixels() {
     -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:round(mean*w*h)]' info:
 }
 
+# How many light pixels (above half intensity) the four 8 x 8 corners of the window's content hold.
+corner_light_pixels() {
+  local shot=$1 x=$2 y=$3 scale=$4 total=0 corner
+  local side=$((8 * scale)) width=$((500 * scale)) height=$((650 * scale))
+  for corner in "0 0" "$((width - side)) 0" "0 $((height - side))" \
+                "$((width - side)) $((height - side))"; do
+    read -r cx cy <<<"$corner"
+    total=$((total + $(convert "$shot" -crop "${side}x${side}+$((x * scale + cx))+$((y * scale + cy))" \
+      +repage -colorspace gray -threshold 50% -format '%[fx:round(mean*w*h)]' info:)))
+  done
+  echo "$total"
+}
+
 sway="" runtime=""
 stop_compositor() {
   [ -z "$sway" ] || { kill "$sway" 2>/dev/null; wait "$sway" 2>/dev/null; }
@@ -85,6 +98,12 @@ CONFIG
   [ "$width" -eq 500 ] && [ "$height" -eq 650 ] || fail "content ${width}x$height at scale $scale"
   [ "$cards" -ge $((50000 * scale * scale)) ] && [ "$rest" -ge $((150000 * scale * scale)) ] ||
     fail "no cards drawn at scale $scale (see $shot)"
+  # Outside the panel's rounded corners the web view's own background shows: the panel's colour.
+  if [ "$scheme" = dark ]; then
+    local light
+    light=$(corner_light_pixels "$shot" "$x" "$y" "$scale")
+    [ "$light" -eq 0 ] || fail "$light light pixels in the corners of the dark window (see $shot)"
+  fi
 
   swaymsg "[pid=$pid] kill" >/dev/null
   local status=0

@@ -2,8 +2,9 @@
 
 #include <gtk/gtk.h>
 
-#include <cctype>
 #include <cmath>
+
+#include "host/gtk/colour_scheme.h"
 
 namespace orvexa::host::gtk {
 
@@ -19,22 +20,8 @@ PhysicalSize physical_size(int width, int height, int scale) {
 
 PhysicalPosition physical_position(int x, int y, int scale) { return {x * scale, y * scale}; }
 
-bool contains_dark(const char* name) {
-  if (name == nullptr) return false;
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("dark") != std::string::npos;
-}
-
 Theme current_theme(GtkWidget* widget) {
-  GtkSettings* settings = gtk_widget_get_settings(widget);
-  gboolean prefer_dark = FALSE;
-  gchar* theme_name = nullptr;
-  g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
-               &theme_name, nullptr);
-  const bool dark = prefer_dark || contains_dark(theme_name);
-  g_free(theme_name);
-  return dark ? Theme::dark : Theme::light;
+  return prefers_dark(gtk_widget_get_settings(widget)) ? Theme::dark : Theme::light;
 }
 
 // The window's geometry in physical pixels: from the X window once it is realized, else from

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/gtk/colour_scheme.h"
 #include "host/gtk/context_menu.h"
 #include "host/gtk/engine_recovery.h"
 #include "host/gtk/navigation_policy.h"
@@ -70,6 +71,7 @@ Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
                                 logical_pixels(config.height));
   }
   gtk_container_add(GTK_CONTAINER(opened.window), GTK_WIDGET(opened.view));
+  follow_colour_scheme(opened.view);
 
   install_command_bridge(opened.view, {.secret = setup.secret,
                                        .window_label = config.label,
