@@ -189,6 +189,33 @@ describe('refresh', () => {
     expect(refreshButton(wrapper).text()).toBe('点击刷新')
   })
 
+  // Disabling the busy button takes the focus from it in WebKit and leaves it on the body; the
+  // engine's part is played by a focused element that goes away while the request runs.
+  it('gives the focus back to refresh after a request it started, unless the user moved it', async () => {
+    const host = installFakeHost()
+    wrapper = mountApp()
+    await host.resolveNext([record()])
+    const refresh = refreshButton(wrapper).element
+    const about = wrapper.findAllComponents(ElButton)[0].element
+
+    const loseFocus = () => {
+      const sink = document.createElement('input')
+      document.body.appendChild(sink)
+      sink.focus()
+      sink.remove()
+    }
+    for (const [moveDuringRequest, focusedAfter] of [
+      [loseFocus, refresh],
+      [() => about.focus(), about],
+    ]) {
+      refresh.focus()
+      await refreshButton(wrapper).trigger('click')
+      moveDuringRequest()
+      await host.resolveNext([record()])
+      expect(document.activeElement).toBe(focusedAfter)
+    }
+  })
+
   it('drops a refresh during the mount-time request', async () => {
     const host = installFakeHost()
     wrapper = mountApp()

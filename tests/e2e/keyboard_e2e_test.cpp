@@ -1,6 +1,6 @@
 // The page from the keyboard alone, with real key presses through the X server: Tab reaches
 // About and then refresh, Enter and Space press each, Escape closes the dialog and the focus
-// goes back to About.
+// goes back to About; after a refresh it is on refresh again.
 #include <cstdlib>
 #include <string>
 
@@ -68,6 +68,9 @@ TEST_F(KeyboardTest, TabReachesAboutThenRefreshAndEnterOrSpacePressesThem) {
       EXPECT_TRUE(
           run_loop_until([&] { return session_->command().calls == calls_before + 1; }, 5s));
       EXPECT_TRUE(wait_for_page(view(), page_settled));
+      // The button is disabled while the request runs; the focus comes back to it after, so a
+      // second refresh is one more key press.
+      EXPECT_TRUE(focus_reaches("点击刷新")) << focused();
     } else {
       // The dialog opens; Escape closes it and the focus goes back to About.
       EXPECT_TRUE(wait_for_page(view(), dialog_open));
