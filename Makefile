@@ -84,15 +84,30 @@ fuzz: fuzz-build
 	  test $${PIPESTATUS[0]} -eq 0; \
 	done
 
-# The window tests need a display: ctest runs inside a virtual one.
-test: build asan
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory dev-test
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory page-test
-	$(MAKE) --no-print-directory fuzz
-	$(MAKE) --no-print-directory windows-test
-	$(MAKE) --no-print-directory deb-test
+# Every test, stage by stage, each stage timed; the window tests need a display, so ctest runs
+# inside a virtual one. At the end, a table of the stages and their seconds.
+STAGE_LOG := $(BUILD)/test-stages.tsv
+stage = tools/stage_timer.sh $(STAGE_LOG)
+submake = $(MAKE) --no-print-directory
+test:
+	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
+	@$(stage) "packages and page" $(submake) setup-test page
+	@$(stage) "build" $(submake) build
+	@$(stage) "sanitizer build" $(submake) asan
+	@$(stage) "tests" sh -c 'cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  ctest --output-on-failure -j $(JOBS)'
+	@$(stage) "development build" $(submake) dev-build DEV_TESTS=ON \
+	  DEV_TARGETS="orvexa-close-window host_tests host_gtk_tests"
+	@$(stage) "development tests" $(submake) dev-test
+	@$(stage) "sanitizer tests" sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)'
+	@$(stage) "page tests" $(submake) page-test
+	@$(stage) "fuzz build" $(submake) fuzz-build
+	@$(stage) "fuzzing" $(submake) fuzz
+	@$(stage) "Windows build" $(submake) windows
+	@$(stage) "Windows tests" $(submake) windows-test
+	@$(stage) "package build" $(submake) deb
+	@$(stage) "package test" $(submake) deb-test
+	@tools/stage_timer.sh --table $(STAGE_LOG)
 
 # The query for Windows, cross-built with mingw-w64: its library, unit tests and orvexa-query.exe.
 windows: build
