@@ -1,6 +1,7 @@
 #include "ui_queue.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "event_log.h"
@@ -77,6 +78,18 @@ void run_later(std::function<void()> task, unsigned delay_ms) {
     PostMessageW(queue().window, run_task, id, 0);
   } else {
     SetTimer(queue().window, id, delay_ms, nullptr);
+  }
+}
+
+void run_in_background(std::function<void()> task) {
+  auto* owned = new std::function<void()>(std::move(task));
+  const PTP_SIMPLE_CALLBACK run = [](PTP_CALLBACK_INSTANCE, void* context) {
+    std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(context));
+    (*work)();
+  };
+  if (!TrySubmitThreadpoolCallback(run, owned, nullptr)) {
+    log_event("violation", {{"what", "no thread for background work"}});
+    delete owned;
   }
 }
 

@@ -2,7 +2,6 @@
 // every file it names through WebResourceRequested, reads each answer's stream on a thread of its
 // own, and once all are in, calls the host through the bridge script's secret.
 #include <memory>
-#include <thread>
 
 #include "content_digest.h"
 #include "environment.h"
@@ -227,7 +226,7 @@ void WebView::request(const std::wstring& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT
     Ref<IStream> content;
     response->get_Content(content.put());
     // The runtime reads the stream later, on a thread of its own.
-    std::thread([self, content, fields, navigation, done]() mutable {
+    run_in_background([self, content, fields, navigation, done]() mutable {
       const std::string body = read_all(content.get());
       content.reset();
       run_later([self, body, fields, navigation, done]() mutable {
@@ -236,7 +235,7 @@ void WebView::request(const std::wstring& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT
         log_event("response", fields);
         if (self->current(navigation)) done(body);
       });
-    }).detach();
+    });
   };
   // A deferral may be completed from any thread, even inside the handler.
   arguments->on_deferral_completed = [answered] { run_later(answered); };
