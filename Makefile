@@ -3,10 +3,7 @@ SHELL := /bin/bash
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
-DEV_BUILD  ?= build-dev
-RELEASE_BUILD ?= build-release
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc)
 
@@ -15,19 +12,24 @@ JOBS       ?= $(shell nproc)
 # Wine, NSIS, a Debian root for the package test).
 RUN_PACKAGES  := cmake ninja-build g++ pkg-config nodejs libwebkit2gtk-4.1-dev \
                  libgdk-pixbuf-2.0-dev libbrotli-dev nlohmann-json3-dev fonts-wqy-microhei \
-                 xdg-utils xvfb x11-utils xdotool imagemagick
-DEB_PACKAGES  := dpkg-dev file desktop-file-utils appstream
+                 xdg-utils xvfb x11-utils xdotool imagemagick dpkg-dev
+DEB_PACKAGES  := file desktop-file-utils appstream
 TEST_PACKAGES := $(DEB_PACKAGES) clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest \
                  libbenchmark-dev libicu-dev libx11-dev libxdamage-dev iproute2 chromium xauth \
                  curl procps g++-mingw-w64-x86-64-posix wine64 wine nsis debootstrap xclip \
                  dbus-daemon at-spi2-core python3-pyatspi sway grim
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
+# The program and its tests are compiled with Debian's own flags for packages (dpkg-buildflags:
+# -O2, hardening), so that the Debian package holds the very program the tests ran.
+PROGRAM_FLAGS = $(CMAKE_FLAGS) \
+  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 # What `make run` builds: the program, its report stand-in and the tool that closes the window.
 PROGRAM_TARGETS := orvexa orvexa-ipconfig orvexa-close-window
 
-.PHONY: all setup setup-deb setup-test page program build asan fuzz-build fuzz test page-test \
-        run dev dev-build dev-test install deb deb-test bench soak clean windows windows-test
+.PHONY: all setup setup-deb setup-test page program build asan fuzz test page-test \
+        run dev dev-test install deb deb-test bench soak clean windows windows-test
 
 all: build
 
@@ -56,52 +58,45 @@ page: setup
 
 # Everything: the program, the tests and their tools, the benchmarks.
 build: setup-test page
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVEXA_TESTS=ON
+	cmake -S . -B $(BUILD) $(PROGRAM_FLAGS) -DORVEXA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, in the same folder; a folder configured without its tests stays so until
 # `make build` or `make test` adds them.
 program: page
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DORVEXA_TESTS=OFF)
+	cmake -S . -B $(BUILD) $(PROGRAM_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DORVEXA_TESTS=OFF)
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
 
+# The sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer): the libraries, the
+# tests that do not need the web engine, and the libFuzzer targets, which share its libraries.
 asan: setup-test page
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DORVEXA_SANITIZE=ON -DORVEXA_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DORVEXA_SANITIZE=ON \
+	  -DORVEXA_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-fuzz-build: setup-test page
-	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DORVEXA_FUZZ=ON \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-
-# Runs every fuzz target for FUZZ_SECONDS; any crash, leak or sanitizer report fails.
-fuzz: fuzz-build
-	@set -e; for target in $(FUZZ_BUILD)/bin/fuzz-*; do \
-	  name=$$(basename $$target); corpus=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$corpus; \
-	  seeds=fuzz/seeds/$${name#fuzz-}; [ -d $$seeds ] || seeds=; \
-	  echo "== $$name for $(FUZZ_SECONDS) s"; \
-	  $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$corpus $$seeds 2>&1 | tail -n 12; \
-	  test $${PIPESTATUS[0]} -eq 0; \
-	done
+# Runs every fuzz target for FUZZ_SECONDS, JOBS at a time; any crash, leak or sanitizer report fails.
+fuzz: asan
+	tools/run_fuzzers.sh $(ASAN_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # Every test, stage by stage, each stage timed; the window tests need a display, so ctest runs
-# inside a virtual one. At the end, a table of the stages and their seconds.
+# inside a virtual one. The package test's fresh Debian root is made beside the rest (mostly
+# downloading), and the package test waits for it. At the end, a table of the stages and their
+# seconds.
 STAGE_LOG := $(BUILD)/test-stages.tsv
 stage = tools/stage_timer.sh $(STAGE_LOG)
 submake = $(MAKE) --no-print-directory
 test:
 	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
 	@$(stage) "packages and page" $(submake) setup-test page
+	@$(stage) "Debian root, beside the rest" tests/deb/deb_root_test.sh --prepare $(BUILD) \
+	  >$(BUILD)/debian-root-prepare.log 2>&1 &
 	@$(stage) "build" $(submake) build
-	@$(stage) "sanitizer build" $(submake) asan
 	@$(stage) "tests" sh -c 'cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS)'
-	@$(stage) "development build" $(submake) dev-build DEV_TESTS=ON \
-	  DEV_TARGETS="orvexa-close-window host_tests host_gtk_tests"
-	@$(stage) "development tests" $(submake) dev-test
-	@$(stage) "sanitizer tests" sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)'
+	@$(stage) "development server test" $(submake) dev-test
 	@$(stage) "page tests" $(submake) page-test
-	@$(stage) "fuzz build" $(submake) fuzz-build
+	@$(stage) "sanitizer build" $(submake) asan
+	@$(stage) "sanitizer tests" sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)'
 	@$(stage) "fuzzing" $(submake) fuzz
 	@$(stage) "Windows build" $(submake) windows
 	@$(stage) "Windows tests" $(submake) windows-test
@@ -128,43 +123,31 @@ page-test:
 run: program
 	tools/run_window.sh $(BUILD)
 
-# The page from its development server (Vite, http://localhost:1420/) in a development build of
-# the program ($(DEV_BUILD)/): an edit under page/src shows in the open window at once. Closing
-# the window stops the server.
-dev: dev-build
-	tools/dev.sh $(DEV_BUILD)
+# The page from its development server (Vite, http://localhost:1420/) in the program's development
+# variant (orvexa-dev, built beside the program): an edit under page/src shows in the open window
+# at once. Closing the window stops the server.
+dev: PROGRAM_TARGETS = orvexa-dev orvexa-ipconfig
+dev: program
+	tools/dev.sh $(BUILD)
 
-dev-build: setup
-	@[ -f dist/index.html ] || npm run build --prefix page
-	cmake -S . -B $(DEV_BUILD) $(CMAKE_FLAGS) -DORVEXA_DEV_SERVER=ON -DORVEXA_BENCH=OFF \
-	  -DORVEXA_TESTS=$(DEV_TESTS)
-	cmake --build $(DEV_BUILD) -j $(JOBS) --target orvexa $(DEV_TARGETS)
-
-# The development build's own tests: the origin it trusts, then the window on a live server.
-DEV_TESTS ?= OFF
-dev-test: DEV_TARGETS = orvexa-close-window host_tests host_gtk_tests
-dev-test: DEV_TESTS = ON
-dev-test: setup-test dev-build
-	xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '$(DEV_BUILD)/bin/host_tests --gtest_brief=1 && \
-	  $(DEV_BUILD)/bin/host_gtk_tests --gtest_brief=1 && tests/dev_server_test.sh $(DEV_BUILD)'
+# The development variant on a live development server. (The host's unit tests run against its
+# origin with the other tests: host_tests_development, host_gtk_tests_development.)
+dev-test: PROGRAM_TARGETS = orvexa-dev orvexa-ipconfig orvexa-close-window
+dev-test: program
+	xvfb-run -a -s "-screen 0 1280x1024x24" tests/dev_server_test.sh $(BUILD)
 
 install: program
 	cmake --install $(BUILD)
 
-# The Debian package, from a release build of the program alone: $(RELEASE_BUILD)/orvexa_0.1.1_amd64.deb.
-# Compiled with Debian's own flags for packages (dpkg-buildflags: -O2, hardening).
-deb: setup-deb page
-	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEXA_WERROR=ON \
-	  -DORVEXA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	cd $(RELEASE_BUILD) && cpack -G DEB
-	dpkg-deb --info $(RELEASE_BUILD)/orvexa_*_amd64.deb
+# The Debian package of the program in $(BUILD) (`make program`, or everything after `make build`):
+# $(BUILD)/orvexa_0.1.1_amd64.deb.
+deb: setup-deb program
+	cd $(BUILD) && cpack -G DEB
+	dpkg-deb --info $(BUILD)/orvexa_*_amd64.deb
 
 # The package installed into a fresh Debian 12 root, its window shown there, then removed.
 deb-test: deb setup-test
-	tests/deb/deb_root_test.sh $(RELEASE_BUILD)
+	tests/deb/deb_root_test.sh $(BUILD)
 
 # The code benchmarks, then the window's start-up and memory against a bare WebKitGTK window,
 # inside a virtual display when there is no display, and inside one session bus (the desktop's,
@@ -188,4 +171,4 @@ soak: build
 	  $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(DEV_BUILD) $(RELEASE_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) dist

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The development build against the page's live development server, run as `make dev` runs it
+# The development variant of the program (orvexa-dev) against the page's live development server, run as `make dev` runs it
 # (tools/dev.sh): the window takes its page from http://localhost:1420/, the page's call reaches
 # the command, Vite's hot-update socket stays connected, and the server stops when the window
 # closes and when the program fails. Vite itself refuses a taken port instead of moving on.
 # Needs a display (make dev-test gives it a virtual one).
 #
-#   tests/dev_server_test.sh <development build folder>
+#   tests/dev_server_test.sh <build folder>
 set -euo pipefail
-build=$(cd "${1:-build-dev}" && pwd)
+build=$(cd "${1:-build}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 # The program's engine data stays out of the user's folders.

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Starts the page's development server (Vite, http://localhost:1420/), waits until it answers and
-# runs the development build of the program, which loads its page from that server: an edit under
-# page/src shows in the open window at once. The server stops when the program ends, however it
-# ends.
+# runs the development variant of the program (orvexa-dev), which loads its page from that server:
+# an edit under page/src shows in the open window at once. The server stops when the program ends,
+# however it ends.
 #
-#   tools/dev.sh <development build folder>
+#   tools/dev.sh <build folder>
 set -euo pipefail
-build=${1:-build-dev}
-program=$build/bin/orvexa
+build=${1:-build}
+program=$build/bin/orvexa-dev
 page=$(cd "$(dirname "$0")/../page" && pwd)
 address=http://localhost:1420/
 
 if [ ! -x "$program" ]; then
-  echo "$program is missing: build it with ORVEXA_DEV_SERVER=ON (make dev does)" >&2
+  echo "$program is missing: build it (make dev does)" >&2
   exit 1
 fi
 # Vite refuses a taken port on its own address (127.0.0.1); a server on the IPv6 loopback would

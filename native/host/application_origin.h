@@ -20,17 +20,15 @@ inline constexpr std::string_view asset_origin = "orvexa://localhost";
 #endif
 
 // The one origin the window shows and whose pages the bridge, the navigation lock and the access
-// gate trust. A development build (ORVEXA_DEV_SERVER) takes the page from the page's development
-// server on this machine instead; the asset origin is then as foreign as any other. A release
-// build holds no trace of the development server's address.
-#ifdef ORVEXA_DEV_SERVER
-inline constexpr std::string_view application_scheme = "http";
-inline constexpr std::string_view application_authority = "localhost:1420";
-inline constexpr std::string_view application_origin = "http://localhost:1420";
-#else
-inline constexpr std::string_view application_scheme = asset_scheme;
-inline constexpr std::string_view application_authority = asset_authority;
-inline constexpr std::string_view application_origin = asset_origin;
-#endif
+// gate trust. The program takes it from the asset table; its development variant (orvexa-dev)
+// takes the page from the page's development server on this machine instead, and the asset origin
+// is then as foreign as any other. Which one a program holds is chosen when it is linked
+// (application_origin.cpp, built once for each), so that everything else is compiled once for
+// both, and the program holds no trace of the development server's address.
+extern const std::string_view application_scheme;
+extern const std::string_view application_authority;
+extern const std::string_view application_origin;
+// True in the development variant.
+extern const bool page_from_development_server;
 
 }  // namespace orvexa::host

@@ -15,10 +15,7 @@ namespace {
 
 using testing::code_points;
 using testing::strict_code_points;
-
-std::string text_of(const std::vector<unsigned char>& input) {
-  return std::string(input.begin(), input.end());
-}
+using testing::text_of;
 
 std::string read_fixture(const std::string& name) {
   std::ifstream file(std::string(ORVEXA_FIXTURES_DIR) + "/" + name, std::ios::binary);

@@ -8,11 +8,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvexa::query::testing {
 
 inline std::string bytes_of(std::initializer_list<unsigned char> values) {
   return std::string(values.begin(), values.end());
+}
+
+// The bytes as a string, for messages and for decoders that take text.
+inline std::string text_of(const std::vector<unsigned char>& input) {
+  return std::string(input.begin(), input.end());
 }
 
 // The code points of well-formed UTF-8, or none for anything else.

@@ -14,16 +14,13 @@ namespace orvexa::query {
 namespace {
 
 using testing::code_points;
+using testing::text_of;
 
 struct DecodeCase {
   const char* what;
   std::vector<unsigned char> input;
   std::u32string expected;
 };
-
-std::string text_of(const std::vector<unsigned char>& input) {
-  return std::string(input.begin(), input.end());
-}
 
 // What a current browser's TextDecoder('gbk') gives for these bytes.
 const DecodeCase browser_cases[] = {

@@ -19,7 +19,7 @@ struct Utf16Case {
   std::u32string expected;
 };
 
-const Utf16Case cases[] = {
+const Utf16Case utf16_cases[] = {
     {"ASCII and a CJK character", {0x41, 0x00, 0x60, 0x4F}, U"A\u4F60"},
     {"surrogate pair", {0x3D, 0xD8, 0x00, 0xDE}, U"\U0001F600"},
     {"highest pair", {0xFF, 0xDB, 0xFF, 0xDF}, U"\U0010FFFF"},
@@ -43,7 +43,7 @@ std::string big_endian_text(const Utf16Case& c) {
 }
 
 TEST(Utf16Decoder, DecodesBothByteOrdersAndReplacesUnpairedSurrogates) {
-  for (const Utf16Case& c : cases) {
+  for (const Utf16Case& c : utf16_cases) {
     EXPECT_EQ(code_points(decode_utf16(little_endian_text(c), Utf16ByteOrder::little_endian)),
               c.expected)
         << c.what << " (LE)";

@@ -11,10 +11,7 @@ namespace orvexa::query {
 namespace {
 
 using testing::code_points;
-
-std::string text_of(const std::vector<unsigned char>& input) {
-  return std::string(input.begin(), input.end());
-}
+using testing::text_of;
 
 TEST(Utf8Decoder, ReplacesEachMaximalSubpartWithOneReplacementCharacter) {
   const struct {

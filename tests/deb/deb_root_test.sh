@@ -3,11 +3,12 @@
 # installed program there as an ordinary user on a virtual display of the test machine until
 # its page has asked for the interfaces, saves a screenshot, closes the window, then purges
 # the package and checks that none of its files is left.
-#   tests/deb/deb_root_test.sh RELEASE_BUILD
+#   tests/deb/deb_root_test.sh [--prepare] BUILD
 # Needs root (debootstrap, chroot, mounts), debootstrap, Xvfb, xdotool, ImageMagick's import.
 set -euo pipefail
+prepare_only=
+if [ "${1:-}" = --prepare ]; then prepare_only=1; shift; fi
 build=$(cd "$1" && pwd)
-package=$(ls "$build"/orvexa_*_amd64.deb)
 root=$build/debian-root
 pristine=$build/debian-root.tar
 close_window=$build/bin/orvexa-close-window
@@ -24,20 +25,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A fresh root: made once with debootstrap, kept as a tarball for later runs, unpacked anew.
-rm -rf "$root"
-if [ ! -f "$pristine" ]; then
+# A fresh root: made once with debootstrap (ahead of time with --prepare, which `make test` runs
+# while it compiles), kept as a tarball for later runs, unpacked anew. The lock lets a test wait
+# for a --prepare still at work.
+make_pristine() {
+  local fresh=$build/debian-root-fresh
+  rm -rf "$fresh"
   step "debootstrap bookworm (minbase)"
-  debootstrap --variant=minbase bookworm "$root" >"$build/debootstrap.log" 2>&1 ||
+  debootstrap --variant=minbase bookworm "$fresh" >"$build/debootstrap.log" 2>&1 ||
     { tail -n 20 "$build/debootstrap.log"; fail "debootstrap"; }
   # The same package sources as this machine, so that the libraries match the build's.
   [ -f /etc/apt/sources.list.d/debian.sources ] &&
-    cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/" &&
-    rm -f "$root/etc/apt/sources.list"
-  tar -C "$root" -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
-else
-  mkdir -p "$root" && tar -C "$root" -xf "$pristine"
-fi
+    cp /etc/apt/sources.list.d/debian.sources "$fresh/etc/apt/sources.list.d/" &&
+    rm -f "$fresh/etc/apt/sources.list"
+  tar -C "$fresh" -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
+  rm -rf "$fresh"
+}
+exec 9>"$build/debian-root.lock"
+flock 9
+[ -f "$pristine" ] || make_pristine
+flock -u 9
+[ -z "$prepare_only" ] || exit 0
+
+package=$(ls "$build"/orvexa_*_amd64.deb)
+rm -rf "$root"
+mkdir -p "$root" && tar -C "$root" -xf "$pristine"
 
 for mount in proc sys dev dev/pts; do
   mount --bind "/$mount" "$root/$mount" && mounts+=("$root/$mount")

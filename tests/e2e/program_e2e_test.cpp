@@ -24,8 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-StartedProgram start_program(const std::vector<std::string>& environment,
-                             std::vector<int> closed_streams = {}) {
+StartedProgram start_program_with(const std::vector<std::string>& environment,
+                                  std::vector<int> closed_streams = {}) {
   return e2e::start_program(
       {ORVEXA_PROGRAM, environment, std::nullopt, std::nullopt, std::move(closed_streams)});
 }
@@ -57,10 +57,10 @@ TEST_F(ProgramTest, ProgramShowsItsFixedSizeWindowAndExitsWithZeroWhenItIsClosed
   // Started by a launcher, as its desktop entry asks: the window ends the launch's notification.
   StartupNotifications notifications(display);
   const std::string launch = "orvexa-e2e-launch-" + std::to_string(getpid()) + "_TIME0";
-  const StartedProgram program = start_program({"DISPLAY=" + display, "WAYLAND_DISPLAY",
-                                         "DESKTOP_STARTUP_ID=" + launch,
-                                         "XDG_DATA_HOME=" + session_->data_home() + "/program",
-                                         "XDG_CACHE_HOME=" + session_->data_home() + "/program"});
+  const StartedProgram program =
+      start_program_with({"DISPLAY=" + display, "WAYLAND_DISPLAY", "DESKTOP_STARTUP_ID=" + launch,
+                          "XDG_DATA_HOME=" + session_->data_home() + "/program",
+                          "XDG_CACHE_HOME=" + session_->data_home() + "/program"});
   ASSERT_GT(program.pid, 0);
 
   std::optional<X11Window> window;
@@ -115,10 +115,10 @@ class ProgramWithClosedStream : public HostSessionTest,
 TEST_P(ProgramWithClosedStream, ShowsItsCardsAndExitsWithZeroWhenItIsClosed) {
   const std::string& display = session_->display_name();
   const StartedProgram program =
-      start_program({"DISPLAY=" + display, "WAYLAND_DISPLAY",
-                     "XDG_DATA_HOME=" + session_->data_home() + "/program",
-                     "XDG_CACHE_HOME=" + session_->data_home() + "/program"},
-                    {GetParam()});
+      start_program_with({"DISPLAY=" + display, "WAYLAND_DISPLAY",
+                          "XDG_DATA_HOME=" + session_->data_home() + "/program",
+                          "XDG_CACHE_HOME=" + session_->data_home() + "/program"},
+                         {GetParam()});
   ASSERT_GT(program.pid, 0);
 
   std::optional<X11Window> window;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(EachStream, ProgramWithClosedStream, ::testing::Values(
                          stream_name);
 
 TEST(ProgramWithoutDisplayTest, EndsThroughTheFatalPathWithTheSetupFailure) {
-  const StartedProgram program = start_program({"DISPLAY", "WAYLAND_DISPLAY"});
+  const StartedProgram program = start_program_with({"DISPLAY", "WAYLAND_DISPLAY"});
   ASSERT_GT(program.pid, 0);
   const std::optional<int> status = wait_for_exit(program.pid, 30s);
   ASSERT_TRUE(status.has_value());

@@ -1,6 +1,6 @@
 // The release program knows only its asset origin: the development server's address, which a
-// development build loads its page from, is not compiled into it at all.
-#if defined(ORVEXA_PROGRAM) && !defined(ORVEXA_DEV_SERVER)
+// development variant loads its page from, is not compiled into it at all.
+#ifdef ORVEXA_PROGRAM
 
 #include <gtest/gtest.h>
 

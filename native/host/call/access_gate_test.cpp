@@ -8,6 +8,7 @@
 
 #include "host/application_origin.h"
 #include "host/call/wildcard_match.h"
+#include "host/test_pages.h"
 
 namespace orvexa::host {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 const std::string kOrigin(application_origin);
 const std::string kScheme(application_scheme);
 const std::string kAuthority(application_authority);
-const std::string kOwnPage = kOrigin + "/index.html";
+using test_pages::kOwnIndexPage;
 
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
@@ -58,7 +59,7 @@ struct GateCase {
 TEST(AccessGate, DecidesByOriginExactKeyLabelsAndDenials) {
   const std::string title = "plugin:window|title";
   const std::vector<GateCase> cases = {
-      {"own page, granted window", title, kOwnPage, "main", "main", true},
+      {"own page, granted window", title, kOwnIndexPage, "main", "main", true},
       {"bare origin", title, kOrigin, "main", "main", true},
       {"origin with query", title, kOrigin + "?x=1", "main", "main", true},
       {"origin with fragment", title, kOrigin + "#top", "main", "main", true},
@@ -76,25 +77,29 @@ TEST(AccessGate, DecidesByOriginExactKeyLabelsAndDenials) {
       {"no authority", title, kScheme + ":" + kAuthority + "/index.html", "main", "main", false},
       {"blank page", title, "about:blank", "main", "main", false},
       {"no page URL", title, "", "main", "main", false},
-      {"other window label", title, kOwnPage, "settings", "settings", false},
-      {"window label in other case", title, kOwnPage, "Main", "Main", false},
-      {"window label that extends the granted one", title, kOwnPage, "main2", "main2", false},
-      {"empty window label", title, kOwnPage, "", "", false},
-      {"denial beats a grant", title, kOwnPage, "kiosk", "kiosk", false},
-      {"window pattern with a wildcard", "plugin:window|theme", kOwnPage, "main", "x", true},
-      {"wildcard still needs the ends", "plugin:window|theme", kOwnPage, "mainx", "x", false},
-      {"web-view pattern alone", "plugin:webview|webview_size", kOwnPage, "other", "page-7", true},
-      {"web-view pattern misses", "plugin:webview|webview_size", kOwnPage, "main", "main", false},
+      {"other window label", title, kOwnIndexPage, "settings", "settings", false},
+      {"window label in other case", title, kOwnIndexPage, "Main", "Main", false},
+      {"window label that extends the granted one", title, kOwnIndexPage, "main2", "main2", false},
+      {"empty window label", title, kOwnIndexPage, "", "", false},
+      {"denial beats a grant", title, kOwnIndexPage, "kiosk", "kiosk", false},
+      {"window pattern with a wildcard", "plugin:window|theme", kOwnIndexPage, "main", "x", true},
+      {"wildcard still needs the ends", "plugin:window|theme", kOwnIndexPage, "mainx", "x", false},
+      {"web-view pattern alone", "plugin:webview|webview_size", kOwnIndexPage, "other", "page-7",
+       true},
+      {"web-view pattern misses", "plugin:webview|webview_size", kOwnIndexPage, "main", "main",
+       false},
       {"remote grant from its site", "plugin:help|search", "https://docs.example.com/a", "w", "w",
        true},
       {"remote grant from another site", "plugin:help|search", "https://docs.example.com.evil/",
        "w", "w", false},
-      {"remote grant never serves the own page", "plugin:help|search", kOwnPage, "w", "w", false},
-      {"group name in capitals", "plugin:Window|title", kOwnPage, "main", "main", false},
-      {"key with trailing space", "plugin:window|title ", kOwnPage, "main", "main", false},
-      {"plug-in name without command", "plugin:window", kOwnPage, "main", "main", false},
-      {"ungranted command", "plugin:window|close", kOwnPage, "main", "main", false},
-      {"application command, own page", "get_network_interfaces", kOwnPage, "main", "main", true},
+      {"remote grant never serves the own page", "plugin:help|search", kOwnIndexPage, "w", "w",
+       false},
+      {"group name in capitals", "plugin:Window|title", kOwnIndexPage, "main", "main", false},
+      {"key with trailing space", "plugin:window|title ", kOwnIndexPage, "main", "main", false},
+      {"plug-in name without command", "plugin:window", kOwnIndexPage, "main", "main", false},
+      {"ungranted command", "plugin:window|close", kOwnIndexPage, "main", "main", false},
+      {"application command, own page", "get_network_interfaces", kOwnIndexPage, "main", "main",
+       true},
       {"application command, any page", "anything", "https://example.com/", "x", "x", true},
   };
   const PermissionTable table = sample_table();
@@ -119,7 +124,7 @@ TEST(AccessGate, HandsOnTheSplitNameAndOnlyTheMatchingGrants) {
   for_other.scope = "for-other";
   table.allowed["plugin:window|title"] = {for_other, for_main};
 
-  const HostCall call{"plugin:window|title", "{}", kOwnPage, "main", "main"};
+  const HostCall call{"plugin:window|title", "{}", kOwnIndexPage, "main", "main"};
   const AccessDecision decision = check_access(call, table);
   ASSERT_TRUE(decision.ok());
   EXPECT_TRUE(decision.value().name.is_plugin);
@@ -131,7 +136,7 @@ TEST(AccessGate, HandsOnTheSplitNameAndOnlyTheMatchingGrants) {
 
 TEST(AccessGate, ApplicationCommandsNeedAGrantOnlyWhenTheTableDeclaresPermissions) {
   PermissionTable table;
-  const HostCall call{"get_network_interfaces", "{}", kOwnPage, "main", "main"};
+  const HostCall call{"get_network_interfaces", "{}", kOwnIndexPage, "main", "main"};
   const AccessDecision exempt = check_access(call, table);
   ASSERT_TRUE(exempt.ok());
   EXPECT_FALSE(exempt.value().name.is_plugin);
@@ -146,12 +151,11 @@ TEST(AccessGate, ApplicationCommandsNeedAGrantOnlyWhenTheTableDeclaresPermission
   EXPECT_TRUE(check_access(call, table).ok());
 }
 
-// The window trusts one origin: a release build its asset origin, where the development server's
-// pages are foreign; a development build the development server, where the asset origin is.
+// The window trusts one origin: the program its asset origin, where the development server's
+// pages are foreign; the development variant the development server, where the asset origin is.
 TEST(AccessGate, TrustsOnlyTheOriginTheBuildTakesItsPageFrom) {
   const std::string asset_page = std::string(asset_origin) + "/index.html";
-#ifdef ORVEXA_DEV_SERVER
-  const std::vector<std::pair<std::string, bool>> pages = {
+  const std::vector<std::pair<std::string, bool>> development_pages = {
       {"http://localhost:1420/", true},
       {"http://localhost:1420/src/App.vue", true},
       {asset_page, false},
@@ -160,14 +164,13 @@ TEST(AccessGate, TrustsOnlyTheOriginTheBuildTakesItsPageFrom) {
       {"https://localhost:1420/", false},
       {"ws://localhost:1420/", false},
   };
-#else
-  const std::vector<std::pair<std::string, bool>> pages = {
+  const std::vector<std::pair<std::string, bool>> program_pages = {
       {asset_page, true},
       {"http://localhost:1420/", false},
       {"http://localhost:1420/index.html", false},
       {"http://127.0.0.1:1420/", false},
   };
-#endif
+  const auto& pages = page_from_development_server ? development_pages : program_pages;
   PermissionTable table;
   table.allowed["plugin:window|title"] = {local_grant({"main"})};
   for (const auto& [page, passes] : pages) {

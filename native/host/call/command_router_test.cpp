@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "host/application_origin.h"
 #include "host/call/recording_responder.h"
+#include "host/test_pages.h"
 
 namespace orvexa::host {
 namespace {
 
-const std::string kOwnPage = std::string(application_origin) + "/index.html";
+using test_pages::kOwnIndexPage;
 
 // What reached the handlers during one call.
 struct Reached {
@@ -85,23 +85,23 @@ struct RouteCase {
 
 TEST(CommandRouter, AnswersEveryCallExactlyOnceInTheGateAndDispatchOrder) {
   const std::vector<RouteCase> cases = {
-      {"granted plug-in command", "plugin:demo|echo", kOwnPage, true, {{"n", 1}}, "echo", ""},
-      {"refused at the gate", "plugin:demo|close", kOwnPage, false,
+      {"granted plug-in command", "plugin:demo|echo", kOwnIndexPage, true, {{"n", 1}}, "echo", ""},
+      {"refused at the gate", "plugin:demo|close", kOwnIndexPage, false,
        "Command plugin:demo|close not allowed by ACL", "", ""},
       {"granted, but from another origin", "plugin:demo|echo", "https://example.com/", false,
        "Command plugin:demo|echo not allowed by ACL", "", ""},
-      {"granted, handler does not know it", "plugin:demo|unknown", kOwnPage, false,
+      {"granted, handler does not know it", "plugin:demo|unknown", kOwnIndexPage, false,
        "Command unknown not found", "unknown", ""},
-      {"granted, group has no handler", "plugin:nohandler|anything", kOwnPage, false,
+      {"granted, group has no handler", "plugin:nohandler|anything", kOwnIndexPage, false,
        "Command anything not found", "", ""},
-      {"handler answers twice", "plugin:demo|twice", kOwnPage, true, 1, "twice", ""},
-      {"handler takes the call without answering", "plugin:demo|silent", kOwnPage, false,
+      {"handler answers twice", "plugin:demo|twice", kOwnIndexPage, true, 1, "twice", ""},
+      {"handler takes the call without answering", "plugin:demo|silent", kOwnIndexPage, false,
        "Command plugin:demo|silent gave no answer", "silent", ""},
-      {"handler throws", "plugin:demo|throws", kOwnPage, false,
+      {"handler throws", "plugin:demo|throws", kOwnIndexPage, false,
        "Command plugin:demo|throws failed: boom", "throws", ""},
-      {"handler throws something else", "plugin:demo|throws_int", kOwnPage, false,
+      {"handler throws something else", "plugin:demo|throws_int", kOwnIndexPage, false,
        "Command plugin:demo|throws_int failed", "throws_int", ""},
-      {"application command", "get_thing", kOwnPage, true, {1, 2}, "", "get_thing"},
+      {"application command", "get_thing", kOwnIndexPage, true, {1, 2}, "", "get_thing"},
       {"application command from any origin",
        "get_thing",
        "https://example.com/",
@@ -109,10 +109,10 @@ TEST(CommandRouter, AnswersEveryCallExactlyOnceInTheGateAndDispatchOrder) {
        {1, 2},
        "",
        "get_thing"},
-      {"unknown application command", "get_other", kOwnPage, false, "Command get_other not found",
-       "", "get_other"},
-      {"application handler answers and declines", "answers_but_declines", kOwnPage, true, "kept",
-       "", "answers_but_declines"},
+      {"unknown application command", "get_other", kOwnIndexPage, false,
+       "Command get_other not found", "", "get_other"},
+      {"application handler answers and declines", "answers_but_declines", kOwnIndexPage, true,
+       "kept", "", "answers_but_declines"},
   };
   const PermissionTable table = demo_table();
   for (const RouteCase& c : cases) {
@@ -137,7 +137,7 @@ TEST(CommandRouter, AnswersEveryCallExactlyOnceInTheGateAndDispatchOrder) {
 
 TEST(CommandRouter, WithoutAnApplicationHandlerEveryApplicationCommandIsNotFound) {
   RecordingResponder responder;
-  route_call({"get_network_interfaces", "{}", kOwnPage, "main", "main"}, demo_table(), {}, {},
+  route_call({"get_network_interfaces", "{}", kOwnIndexPage, "main", "main"}, demo_table(), {}, {},
              responder);
   ASSERT_EQ(responder.answers.size(), 1u);
   EXPECT_FALSE(responder.answers[0].resolved);
@@ -176,7 +176,7 @@ TEST(CommandRouter, MalformedCallsGetAnErrorAndReachNoHandler) {
     SCOPED_TRACE(c.what);
     Reached reached;
     RecordingResponder responder;
-    route_call({c.command, c.arguments, kOwnPage, "main", "main"}, demo_table(),
+    route_call({c.command, c.arguments, kOwnIndexPage, "main", "main"}, demo_table(),
                demo_plugins(reached), demo_application(reached), responder);
     ASSERT_EQ(responder.answers.size(), 1u);
     EXPECT_FALSE(responder.answers[0].resolved);
@@ -189,7 +189,7 @@ TEST(CommandRouter, MalformedCallsGetAnErrorAndReachNoHandler) {
 TEST(CommandRouter, WellFormedButDeepArgumentsStillGetOneAnswer) {
   Reached reached;
   RecordingResponder responder;
-  route_call({"plugin:demo|echo", nested(200000), kOwnPage, "main", "main"}, demo_table(),
+  route_call({"plugin:demo|echo", nested(200000), kOwnIndexPage, "main", "main"}, demo_table(),
              demo_plugins(reached), demo_application(reached), responder);
   ASSERT_EQ(responder.answers.size(), 1u);
   EXPECT_TRUE(responder.answers[0].resolved);
@@ -198,7 +198,7 @@ TEST(CommandRouter, WellFormedButDeepArgumentsStillGetOneAnswer) {
 TEST(CommandRouter, RefusalTextsStayValidJsonWhateverTheName) {
   const std::string name = "plugin:demo|\xc3\x28\"\\\n";
   RecordingResponder responder;
-  route_call({name, "{}", kOwnPage, "main", "main"}, demo_table(), {}, {}, responder);
+  route_call({name, "{}", kOwnIndexPage, "main", "main"}, demo_table(), {}, {}, responder);
   ASSERT_EQ(responder.answers.size(), 1u);
   const nlohmann::json value = nlohmann::json::parse(responder.answers[0].json);
   ASSERT_TRUE(value.is_string());

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "host/application_origin.h"
-#include "host/groups/host_version.h"
 #include "host/call/recording_responder.h"
+#include "host/groups/host_version.h"
+#include "host/test_pages.h"
 
 namespace orvexa::host {
 namespace {
 
-const std::string kOwnPage = std::string(application_origin) + "/";
+using test_pages::kOwnPage;
 
 TEST(AppCommands, AnswerFromTheIdentityAndTheHostsVersion) {
   const PluginCommandHandler handle = app_commands({"Orvexa", "0.1.1", "com.orvexa.app"});

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "host/application_origin.h"
 #include "host/call/recording_responder.h"
 #include "host/groups/webview_commands.h"
+#include "host/test_pages.h"
 
 namespace orvexa::host {
 namespace {
 
-const std::string kOwnPage = std::string(application_origin) + "/";
+using test_pages::kOwnPage;
 
 // Two windows on two monitors side by side; the second monitor is the primary one.
 class FakeWindowState final : public WindowState {

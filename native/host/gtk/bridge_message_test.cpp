@@ -9,18 +9,18 @@
 namespace orvexa::host::gtk {
 namespace {
 
-constexpr char secret[] = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+constexpr char kSecret[] = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
 // Builds the message in a JavaScript context of its own, the way the engine hands it over.
 class BridgeMessageTest : public testing::Test {
  protected:
   Result<BridgeMessage, std::string> read(const std::string& expression) {
     const std::string script =
-        "(() => { const secret = '" + std::string(secret) + "'; return (" + expression + "); })()";
+        "(() => { const secret = '" + std::string(kSecret) + "'; return (" + expression + "); })()";
     GObjectPtr<JSCValue> message =
         adopt_object(jsc_context_evaluate(context_.get(), script.c_str(), -1));
     EXPECT_EQ(jsc_context_get_exception(context_.get()), nullptr) << expression;
-    return read_bridge_message(message.get(), secret);
+    return read_bridge_message(message.get(), kSecret);
   }
 
   GObjectPtr<JSCContext> context_ = adopt_object(jsc_context_new());

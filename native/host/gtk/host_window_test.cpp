@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "host/application_origin.h"
+
 namespace orvexa::host::gtk {
 namespace {
 
@@ -10,22 +14,19 @@ TEST(HostWindow, StartsAtTheStartPageOnTheApplicationOrigin) {
     std::string start_page;
     std::string address;
   };
-#ifdef ORVEXA_DEV_SERVER
   // The development server serves the page's index at its root, whatever the start page.
-  const Case cases[] = {
+  const std::vector<Case> development_cases = {
       {"index.html", "http://localhost:1420/"},
       {"/index.html", "http://localhost:1420/"},
       {"", "http://localhost:1420/"},
   };
-#else
-  const Case cases[] = {
+  const std::vector<Case> program_cases = {
       {"index.html", "orvexa://localhost/index.html"},
       {"/index.html", "orvexa://localhost/index.html"},
       {"pages/about.html", "orvexa://localhost/pages/about.html"},
       {"", "orvexa://localhost/"},
   };
-#endif
-  for (const Case& c : cases) {
+  for (const Case& c : page_from_development_server ? development_cases : program_cases) {
     WindowConfig config;
     config.start_page = c.start_page;
     EXPECT_EQ(start_address(config), c.address) << c.start_page;

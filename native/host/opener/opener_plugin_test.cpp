@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "host/application_origin.h"
-#include "host/opener/opener_page_script.h"
 #include "host/call/recording_responder.h"
+#include "host/opener/opener_page_script.h"
+#include "host/test_pages.h"
 
 namespace orvexa::host {
 namespace {
 
-const std::string kOwnPage = std::string(application_origin) + "/";
+using test_pages::kOwnPage;
 
 // Records what reaches the system; fails when told to.
 class FakeOpener final : public SystemOpener {
