@@ -155,6 +155,7 @@ deb-test: deb setup-test
 # accessibility bus for itself.
 WINDOW_BENCH_RUNS ?= 7
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target orvexa-bench orvexa-window-bench
 	$(BUILD)/bin/orvexa-bench
 	@session=$$([ -n "$$DBUS_SESSION_BUS_ADDRESS" ] || echo dbus-run-session --); \
 	if [ -n "$$DISPLAY" ]; then $$session $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); \
