@@ -24,7 +24,7 @@ std::map<HWND, std::shared_ptr<Watch>>& watches() {
   return *all;
 }
 
-LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK watch_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_DESTROY) {
     const HWND parent = GetParent(window);
     auto found = watches().find(parent);
@@ -44,7 +44,7 @@ std::shared_ptr<Watch> watch_of(HWND parent) {
   if (watch) return watch;
   watch = std::make_shared<Watch>();
   WNDCLASSW window_class{};
-  window_class.lpfnWndProc = procedure;
+  window_class.lpfnWndProc = watch_procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = watch_class;
   RegisterClassW(&window_class);

@@ -34,7 +34,7 @@ std::function<void()> take(UINT_PTR id) {
   return task;
 }
 
-LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK queue_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == run_task || message == WM_TIMER) {
     if (message == WM_TIMER) KillTimer(window, wparam);
     if (auto task = take(wparam)) task();
@@ -58,7 +58,7 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 void start_ui_queue() {
   if (queue().window != nullptr) return;
   WNDCLASSW window_class{};
-  window_class.lpfnWndProc = procedure;
+  window_class.lpfnWndProc = queue_procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = L"OrvexaRuntimeSimulator";
   RegisterClassW(&window_class);
