@@ -14,22 +14,30 @@ RUN_PACKAGES  := cmake ninja-build g++ pkg-config nodejs libwebkit2gtk-4.1-dev \
                  libgdk-pixbuf-2.0-dev libbrotli-dev nlohmann-json3-dev fonts-wqy-microhei \
                  xdg-utils xvfb x11-utils xdotool imagemagick dpkg-dev
 DEB_PACKAGES  := file desktop-file-utils appstream
-TEST_PACKAGES := $(DEB_PACKAGES) clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest \
-                 libbenchmark-dev libicu-dev libx11-dev libxdamage-dev iproute2 chromium xauth \
-                 curl procps g++-mingw-w64-x86-64-posix wine64 wine nsis debootstrap xclip \
-                 dbus-daemon at-spi2-core python3-pyatspi sway grim
+# What `make build` needs (GoogleTest, the benchmarks' libraries, X11 headers, the session bus,
+# debootstrap), what its tests need when they run, the sanitizer build and the Windows build.
+BUILD_PACKAGES := $(DEB_PACKAGES) libgtest-dev libgmock-dev googletest libbenchmark-dev libicu-dev \
+                  libx11-dev libxdamage-dev dbus-daemon debootstrap
+CHECK_PACKAGES := iproute2 chromium xauth curl procps xclip at-spi2-core python3-pyatspi sway grim
+SANITIZER_PACKAGES := clang libclang-rt-14-dev
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine nsis
+TEST_PACKAGES := $(BUILD_PACKAGES) $(CHECK_PACKAGES) $(SANITIZER_PACKAGES) $(WINDOWS_PACKAGES)
 
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 # The program and its tests are compiled with Debian's own flags for packages (dpkg-buildflags:
-# -O2, hardening), so that the Debian package holds the very program the tests ran.
+# -O2, hardening), so that the Debian package holds the very program the tests ran. Its source
+# path map is left out: the project's own names the program's source files "native/...", not
+# "./native/...", in its reports.
+buildflags = DEB_BUILD_MAINT_OPTIONS=reproducible=-fixfilepath dpkg-buildflags --get
 PROGRAM_FLAGS = $(CMAKE_FLAGS) \
-  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+  -DCMAKE_CXX_FLAGS="$$($(buildflags) CPPFLAGS) $$($(buildflags) CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$($(buildflags) LDFLAGS)"
 # What `make run` builds: the program, its report stand-in and the tool that closes the window.
 PROGRAM_TARGETS := orvexa orvexa-ipconfig orvexa-close-window
 
-.PHONY: all setup setup-deb setup-test page program build asan fuzz test page-test \
-        run dev dev-test install deb deb-test bench soak clean windows windows-test
+.PHONY: all setup setup-deb setup-test setup-build setup-sanitizer setup-windows page program \
+        build asan fuzz test page-test run dev dev-test install deb deb-test bench soak clean \
+        windows windows-test
 
 all: build
 
@@ -47,17 +55,34 @@ setup-test: setup
 	@$(call npm_ci,tools)
 	tools/windows/fetch_sdks.sh $(WINDOWS_BUILD)
 
+# Each build's own share of `make setup-test`.
+setup-build: setup
+	tools/install_packages.sh $(BUILD_PACKAGES)
+	@$(call npm_ci,tools)
+
+setup-sanitizer: setup-build
+	tools/install_packages.sh $(SANITIZER_PACKAGES)
+
+setup-windows: setup-build
+	tools/install_packages.sh $(WINDOWS_PACKAGES)
+	tools/windows/fetch_sdks.sh $(WINDOWS_BUILD)
+
 # npm ci in a folder whose installed packages are missing or older than its lock file.
 npm_ci = if [ ! -f $(1)/node_modules/.package-lock.json ] || \
              [ $(1)/package-lock.json -nt $(1)/node_modules/.package-lock.json ]; then \
            npm ci --prefix $(1) --no-audit --no-fund; fi
 
 # The page, built into dist/, which the native build embeds.
-page: setup
+# Built again only when a source of it changed: a fresh dist/ makes every build folder repack the
+# page and relink what embeds it.
+PAGE_SOURCES := $(shell find page/src page/public -type f) page/index.html page/vite.config.js \
+                page/package.json page/package-lock.json
+page: setup dist/index.html
+dist/index.html: $(PAGE_SOURCES) | setup
 	npm run build --prefix page
 
 # Everything: the program, the tests and their tools, the benchmarks.
-build: setup-test page
+build: setup-build page
 	cmake -S . -B $(BUILD) $(PROGRAM_FLAGS) -DORVEXA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -69,9 +94,10 @@ program: page
 
 # The sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer): the libraries, the
 # tests that do not need the web engine, and the libFuzzer targets, which share its libraries.
-asan: setup-test page
+# Optimised as the sanitizers' authors advise (-O1), with line tables for their reports.
+asan: setup-sanitizer page
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DORVEXA_SANITIZE=ON \
-	  -DORVEXA_BENCH=OFF
+	  -DORVEXA_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Runs every fuzz target for FUZZ_SECONDS, JOBS at a time; any crash, leak or sanitizer report fails.
@@ -79,18 +105,22 @@ fuzz: asan
 	tools/run_fuzzers.sh $(ASAN_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # Every test, stage by stage, each stage timed; the window tests need a display, so ctest runs
-# inside a virtual one. The package test's fresh Debian root is made beside the rest (mostly
-# downloading), and the package test waits for it. At the end, a table of the stages and their
-# seconds.
+# inside a virtual one. Two stages run beside the others: the package test's fresh Debian root
+# (mostly downloading) from the start, which the package test waits for; and the Windows tests
+# under Wine beside the package's. At the end, a table of the stages and their seconds.
 STAGE_LOG := $(BUILD)/test-stages.tsv
 stage = tools/stage_timer.sh $(STAGE_LOG)
+side = tools/side_stage.sh
+side_start = $(side) start $(STAGE_LOG) $(BUILD)/side-stages
+side_finish = $(side) finish $(BUILD)/side-stages
 submake = $(MAKE) --no-print-directory
 test:
 	@mkdir -p $(BUILD) && rm -f $(STAGE_LOG)
-	@$(stage) "packages and page" $(submake) setup-test page
-	@$(stage) "Debian root, beside the rest" tests/deb/deb_root_test.sh --prepare $(BUILD) \
-	  >$(BUILD)/debian-root-prepare.log 2>&1 &
+	@$(stage) "packages and page" $(submake) setup-build page
+	@$(side_start) "Debian root" tests/deb/deb_root_test.sh --prepare $(BUILD)
+	@$(side_start) "more packages" $(submake) setup-test
 	@$(stage) "build" $(submake) build
+	@$(side_finish) "more packages"
 	@$(stage) "tests" sh -c 'cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS)'
 	@$(stage) "development server test" $(submake) dev-test
@@ -99,13 +129,15 @@ test:
 	@$(stage) "sanitizer tests" sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)'
 	@$(stage) "fuzzing" $(submake) fuzz
 	@$(stage) "Windows build" $(submake) windows
-	@$(stage) "Windows tests" $(submake) windows-test
+	@$(side_start) "Windows tests" tools/windows_test.sh $(WINDOWS_BUILD) -j $(JOBS)
 	@$(stage) "package build" $(submake) deb
 	@$(stage) "package test" $(submake) deb-test
+	@$(side_finish) "Debian root"
+	@$(side_finish) "Windows tests"
 	@tools/stage_timer.sh --table $(STAGE_LOG)
 
 # The query for Windows, cross-built with mingw-w64: its library, unit tests and orvexa-query.exe.
-windows: build
+windows: build setup-windows
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DORVEXA_HOST_TOOLS_DIR=$(abspath $(BUILD))/bin
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
@@ -146,7 +178,7 @@ deb: setup-deb program
 	dpkg-deb --info $(BUILD)/orvexa_*_amd64.deb
 
 # The package installed into a fresh Debian 12 root, its window shown there, then removed.
-deb-test: deb setup-test
+deb-test: deb setup-build
 	tests/deb/deb_root_test.sh $(BUILD)
 
 # The code benchmarks, then the window's start-up and memory against a bare WebKitGTK window,

@@ -22,7 +22,7 @@ export default defineConfig({
       },
     },
   },
-  // `make dev`: the development build of the program loads http://localhost:1420/. The server
+  // `make dev`: the program's development variant loads http://localhost:1420/. The server
   // listens on the IPv4 loopback, where "localhost" leads on every usual system, and stops at once
   // when the port is taken rather than move to another one the program does not know.
   server: {

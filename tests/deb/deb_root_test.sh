@@ -38,9 +38,21 @@ make_pristine() {
   [ -f /etc/apt/sources.list.d/debian.sources ] &&
     cp /etc/apt/sources.list.d/debian.sources "$fresh/etc/apt/sources.list.d/" &&
     rm -f "$fresh/etc/apt/sources.list"
+  # The web engine and the recommended packages, downloaded into apt's cache of the root but not
+  # installed: the install below still resolves everything from the package's own fields, and
+  # fetches whatever this list misses.
+  step "apt-get download of the web engine into the root's cache"
+  cp /etc/resolv.conf "$fresh/etc/resolv.conf"
+  local in_fresh=(chroot "$fresh" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
+                  DEBIAN_FRONTEND=noninteractive)
+  { "${in_fresh[@]}" apt-get "${apt_options[@]}" update &&
+    "${in_fresh[@]}" apt-get "${apt_options[@]}" install --download-only -y \
+      libwebkit2gtk-4.1-0 xdg-utils fonts-wqy-microhei; } >"$build/debian-root-download.log" 2>&1 ||
+    { tail -n 20 "$build/debian-root-download.log"; fail "apt-get download in the root"; }
   tar -C "$fresh" -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
   rm -rf "$fresh"
 }
+apt_options=(-o Acquire::Check-Valid-Until=false -o Acquire::Check-Date=false)
 exec 9>"$build/debian-root.lock"
 flock 9
 [ -f "$pristine" ] || make_pristine
@@ -62,7 +74,6 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-
 
 step "apt-get install $(basename "$package") and what it depends on"
 cp "$package" "$root/tmp/"
-apt_options=(-o Acquire::Check-Valid-Until=false -o Acquire::Check-Date=false)
 in_root apt-get "${apt_options[@]}" update >"$build/debian-root-apt.log" 2>&1 ||
   { tail -n 20 "$build/debian-root-apt.log"; fail "apt-get update in the root"; }
 in_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" install -y \

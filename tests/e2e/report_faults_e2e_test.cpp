@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 constexpr char gbk_report[] = ORVEXA_FIXTURES_DIR "/decode-zh-report.gbk.txt";
 
-constexpr char read_cards[] = R"js(
+constexpr char read_card_names_and_ips[] = R"js(
   return [...document.querySelectorAll('.interface-card')].map((card) => ({
     name: card.querySelector('.interface-name').textContent.trim(),
     ip: card.querySelector('.detail-row .value').textContent.trim(),
@@ -184,7 +184,7 @@ TEST_F(ReportFaultTest, EachFaultShowsWhatTheQueryAnswersAndLeavesNothingRunning
     refresh_and_settle();
     ASSERT_EQ(session_->command().query_answers.size(), 1u);
     const auto& [resolved, answer] = session_->command().query_answers.front();
-    auto cards = run_page_script(view(), read_cards);
+    auto cards = run_page_script(view(), read_card_names_and_ips);
     ASSERT_TRUE(cards) << cards.error();
     if (fault.replies) {
       ASSERT_TRUE(resolved) << answer;
