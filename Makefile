@@ -105,9 +105,10 @@ fuzz: asan
 	tools/run_fuzzers.sh $(ASAN_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # Every test, stage by stage, each stage timed; the window tests need a display, so ctest runs
-# inside a virtual one. Two stages run beside the others: the package test's fresh Debian root
-# (mostly downloading) from the start, which the package test waits for; and the Windows tests
-# under Wine beside the package's. At the end, a table of the stages and their seconds.
+# inside a virtual one. Stages that mostly wait on the network or the disk run beside the others:
+# the rest of the packages while the program compiles; the package test's fresh Debian root from
+# the start, and the package test itself (which waits for that root) while the sanitizer and
+# Windows builds compile. At the end, a table of the stages and their seconds.
 STAGE_LOG := $(BUILD)/test-stages.tsv
 stage = tools/stage_timer.sh $(STAGE_LOG)
 side = tools/side_stage.sh
@@ -125,15 +126,15 @@ test:
 	  ctest --output-on-failure -j $(JOBS)'
 	@$(stage) "development server test" $(submake) dev-test
 	@$(stage) "page tests" $(submake) page-test
+	@$(stage) "package build" $(submake) deb
+	@$(side_start) "package test" tests/deb/deb_root_test.sh $(BUILD)
 	@$(stage) "sanitizer build" $(submake) asan
 	@$(stage) "sanitizer tests" sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)'
 	@$(stage) "fuzzing" $(submake) fuzz
 	@$(stage) "Windows build" $(submake) windows
-	@$(side_start) "Windows tests" tools/windows_test.sh $(WINDOWS_BUILD) -j $(JOBS)
-	@$(stage) "package build" $(submake) deb
-	@$(stage) "package test" $(submake) deb-test
+	@$(stage) "Windows tests" $(submake) windows-test
 	@$(side_finish) "Debian root"
-	@$(side_finish) "Windows tests"
+	@$(side_finish) "package test"
 	@tools/stage_timer.sh --table $(STAGE_LOG)
 
 # The query for Windows, cross-built with mingw-w64: its library, unit tests and orvexa-query.exe.

@@ -43,6 +43,8 @@ make_pristine() {
   # fetches whatever this list misses.
   step "apt-get download of the web engine into the root's cache"
   cp /etc/resolv.conf "$fresh/etc/resolv.conf"
+  # A throwaway root: dpkg need not sync every file it unpacks.
+  echo force-unsafe-io >"$fresh/etc/dpkg/dpkg.cfg.d/unsafe-io"
   local in_fresh=(chroot "$fresh" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8
                   DEBIAN_FRONTEND=noninteractive)
   { "${in_fresh[@]}" apt-get "${apt_options[@]}" update &&
