@@ -1,0 +1,1 @@
+// The translation unit that compiles the Windows test programs' shared precompiled header.
