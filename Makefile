@@ -107,8 +107,10 @@ fuzz: asan
 # Every test, stage by stage, each stage timed; the window tests need a display, so ctest runs
 # inside a virtual one. Stages that mostly wait on the network or the disk run beside the others:
 # the rest of the packages while the program compiles; the package test's fresh Debian root from
-# the start, and the package test itself (which waits for that root) while the sanitizer and
-# Windows builds compile. At the end, a table of the stages and their seconds.
+# the start, and the package test itself (which waits for that root). The sanitizer build runs
+# beside the tests and the Windows build at the lowest priority (nice 19): it takes only the processor time they leave
+# idle, and so cannot slow them into a timeout. At the end, a table of the stages and their
+# seconds.
 STAGE_LOG := $(BUILD)/test-stages.tsv
 stage = tools/stage_timer.sh $(STAGE_LOG)
 side = tools/side_stage.sh
@@ -122,17 +124,18 @@ test:
 	@$(side_start) "more packages" $(submake) setup-test
 	@$(stage) "build" $(submake) build
 	@$(side_finish) "more packages"
+	@$(side_start) "sanitizer build, niced" nice -n 19 $(submake) asan
 	@$(stage) "tests" sh -c 'cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  ctest --output-on-failure -j $(JOBS)'
 	@$(stage) "development server test" $(submake) dev-test
 	@$(stage) "page tests" $(submake) page-test
 	@$(stage) "package build" $(submake) deb
 	@$(side_start) "package test" tests/deb/deb_root_test.sh $(BUILD)
-	@$(stage) "sanitizer build" $(submake) asan
-	@$(stage) "sanitizer tests" sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)'
-	@$(stage) "fuzzing" $(submake) fuzz
 	@$(stage) "Windows build" $(submake) windows
 	@$(stage) "Windows tests" $(submake) windows-test
+	@$(side_finish) "sanitizer build, niced"
+	@$(stage) "sanitizer tests" sh -c 'cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)'
+	@$(stage) "fuzzing" $(submake) fuzz
 	@$(side_finish) "Debian root"
 	@$(side_finish) "package test"
 	@tools/stage_timer.sh --table $(STAGE_LOG)

@@ -20,9 +20,10 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 # GoogleTest keeps its own warning flags; ours (with -Werror) are for our code only. SYSTEM makes
-# its headers system headers for the tests that include them.
+# its headers system headers for the tests that include them. Like the tests' own code it is
+# optimised for debugging, with line tables.
 get_directory_property(orvexa_compile_options COMPILE_OPTIONS)
-set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "-Og;-g1")
 add_subdirectory(${ORVEXA_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/third_party/googletest
                  EXCLUDE_FROM_ALL SYSTEM)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${orvexa_compile_options}")
