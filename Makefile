@@ -81,7 +81,8 @@ page: setup dist/index.html
 dist/index.html: $(PAGE_SOURCES) | setup
 	npm run build --prefix page
 
-# Everything: the program, the tests and their tools, the benchmarks.
+# Everything: the program, its development variant, the tests and their tools (the benchmark
+# programs are built by `make bench`).
 build: setup-build page
 	cmake -S . -B $(BUILD) $(PROGRAM_FLAGS) -DORVEXA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
@@ -108,9 +109,9 @@ fuzz: asan
 # inside a virtual one. Stages that mostly wait on the network or the disk run beside the others:
 # the rest of the packages while the program compiles; the package test's fresh Debian root from
 # the start, and the package test itself (which waits for that root). The sanitizer build runs
-# beside the tests and the Windows build at the lowest priority (nice 19): it takes only the processor time they leave
-# idle, and so cannot slow them into a timeout. At the end, a table of the stages and their
-# seconds.
+# beside the tests and the Windows build at the lowest priority (nice 19): it takes only the
+# processor time they leave idle, and so cannot slow them into a timeout. At the end, a table of
+# the stages and their seconds.
 STAGE_LOG := $(BUILD)/test-stages.tsv
 stage = tools/stage_timer.sh $(STAGE_LOG)
 side = tools/side_stage.sh
