@@ -74,9 +74,13 @@ def read_about_dialog(document):
 
 
 def nodes_under(node):
+    # The tree changes while the page opens a dialog: a child counted a moment ago may be gone
+    # (None) when asked for. The callers poll, so a walk that misses it is simply read again.
     found = [node]
     for i in range(node.childCount):
-        found.extend(nodes_under(node.getChildAtIndex(i)))
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            found.extend(nodes_under(child))
     return found
 
 
