@@ -1,1 +1,0 @@
-// The translation unit that compiles the Windows test programs' shared precompiled header.
