@@ -28,8 +28,12 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON
 # -O2, hardening), so that the Debian package holds the very program the tests ran. Its source
 # path map is left out: the project's own names the program's source files "native/...", not
 # "./native/...", in its reports.
+# Debug information is line tables only (-g1): both packages ship the programs stripped, and
+# file and line are what a backtrace needs; full -g costs a quarter of every -O2 compile.
 buildflags = DEB_BUILD_MAINT_OPTIONS=reproducible=-fixfilepath dpkg-buildflags --get
-PROGRAM_FLAGS = $(CMAKE_FLAGS) \
+LINE_TABLES := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+               -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+PROGRAM_FLAGS = $(CMAKE_FLAGS) $(LINE_TABLES) \
   -DCMAKE_CXX_FLAGS="$$($(buildflags) CPPFLAGS) $$($(buildflags) CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$$($(buildflags) LDFLAGS)"
 # What `make run` builds: the program, its report stand-in and the tool that closes the window.
@@ -143,7 +147,7 @@ test:
 
 # The query for Windows, cross-built with mingw-w64: its library, unit tests and orvexa-query.exe.
 windows: build setup-windows
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEXA_WERROR=ON \
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) $(LINE_TABLES) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DORVEXA_HOST_TOOLS_DIR=$(abspath $(BUILD))/bin
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 

@@ -38,9 +38,9 @@ make_pristine() {
   [ -f /etc/apt/sources.list.d/debian.sources ] &&
     cp /etc/apt/sources.list.d/debian.sources "$fresh/etc/apt/sources.list.d/" &&
     rm -f "$fresh/etc/apt/sources.list"
-  # The web engine and the recommended packages, downloaded into apt's cache of the root but not
-  # installed: the install below still resolves everything from the package's own fields, and
-  # fetches whatever this list misses.
+  # The web engine and the package's recommended packages, downloaded into apt's cache of the
+  # root but not installed: the install below still resolves everything from the package's own
+  # fields, and fetches whatever this list misses.
   step "apt-get download of the web engine into the root's cache"
   cp /etc/resolv.conf "$fresh/etc/resolv.conf"
   # A throwaway root: dpkg need not sync every file it unpacks.
@@ -49,7 +49,7 @@ make_pristine() {
                   DEBIAN_FRONTEND=noninteractive)
   { "${in_fresh[@]}" apt-get "${apt_options[@]}" update &&
     "${in_fresh[@]}" apt-get "${apt_options[@]}" install --download-only -y \
-      libwebkit2gtk-4.1-0 xdg-utils fonts-wqy-microhei; } >"$build/debian-root-download.log" 2>&1 ||
+      --no-install-recommends libwebkit2gtk-4.1-0 xdg-utils fonts-wqy-microhei; } >"$build/debian-root-download.log" 2>&1 ||
     { tail -n 20 "$build/debian-root-download.log"; fail "apt-get download in the root"; }
   tar -C "$fresh" -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
   rm -rf "$fresh"
@@ -74,12 +74,19 @@ mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mounts+=("$root/tmp/.X11-un
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 
-step "apt-get install $(basename "$package") and what it depends on"
+# What the package depends on, and what it recommends itself (the first of each choice); not
+# what its dependencies recommend in turn (the web engine's media plugins and the like): the
+# program must run with no more than that.
+recommends=$(dpkg-deb -f "$package" Recommends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/ //g')
+step "apt-get install $(basename "$package"), what it depends on and what it recommends:" \
+  $recommends
 cp "$package" "$root/tmp/"
 in_root apt-get "${apt_options[@]}" update >"$build/debian-root-apt.log" 2>&1 ||
   { tail -n 20 "$build/debian-root-apt.log"; fail "apt-get update in the root"; }
+# shellcheck disable=SC2086 # one word per package
 in_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" install -y \
-  "/tmp/$(basename "$package")" >>"$build/debian-root-apt.log" 2>&1 ||
+  --no-install-recommends "/tmp/$(basename "$package")" $recommends \
+  >>"$build/debian-root-apt.log" 2>&1 ||
   { tail -n 20 "$build/debian-root-apt.log"; fail "apt-get install of the package"; }
 grep -E '^(Setting up|Unpacking) orvexa ' "$build/debian-root-apt.log" || true
 [ -x "$root/usr/bin/orvexa" ] || fail "/usr/bin/orvexa is not installed"
