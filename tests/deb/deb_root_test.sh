@@ -49,7 +49,8 @@ make_pristine() {
                   DEBIAN_FRONTEND=noninteractive)
   { "${in_fresh[@]}" apt-get "${apt_options[@]}" update &&
     "${in_fresh[@]}" apt-get "${apt_options[@]}" install --download-only -y \
-      --no-install-recommends libwebkit2gtk-4.1-0 xdg-utils fonts-wqy-microhei; } >"$build/debian-root-download.log" 2>&1 ||
+      --no-install-recommends libwebkit2gtk-4.1-0 xdg-utils fonts-wqy-microhei; } \
+    >"$build/debian-root-download.log" 2>&1 ||
     { tail -n 20 "$build/debian-root-download.log"; fail "apt-get download in the root"; }
   tar -C "$fresh" -cf "$pristine.part" . && mv "$pristine.part" "$pristine"
   rm -rf "$fresh"
