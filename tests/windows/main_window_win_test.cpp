@@ -30,8 +30,10 @@ class MainWindowTest : public ::testing::Test {
         .closing = [this] { closing_while_window_existed_ = IsWindow(window_->handle()) != FALSE; },
         .focused = [this] { ++focused_; },
         .moved = [this] { ++moved_; },
-        .shown_changed = [this](bool shown) { shown_changes_.push_back(shown); }};
-    auto created = MainWindow::create(config_, shell::window_icon(), std::move(events), look_);
+        .shown_changed = [this](bool shown) { shown_changes_.push_back(shown); },
+        .theme_changed = [this] { ++theme_changes_; }};
+    auto created = MainWindow::create(config_, shell::window_icon(), std::move(events), look_,
+                                      recorder(title_bar_));
     ASSERT_TRUE(created) << created.error();
     window_ = std::move(created).value();
     window_->show();
@@ -53,6 +55,39 @@ class MainWindowTest : public ::testing::Test {
     return colour;
   }
 
+  // What was asked of the title bar: the attribute, its value, and whether the window showed.
+  struct AttributeCall {
+    DWORD attribute;
+    BOOL value;
+    bool visible;
+    bool operator==(const AttributeCall&) const = default;
+  };
+  struct TitleBarRecord {
+    std::vector<AttributeCall> calls;
+    bool refuse_current_number = false;  // as Windows 10 before 20H1 does
+  };
+  static WindowAttributeSetter recorder(TitleBarRecord& record) {
+    return [&record](HWND window, DWORD attribute, const void* value, DWORD size) -> HRESULT {
+      if (size != sizeof(BOOL)) return E_INVALIDARG;
+      record.calls.push_back({attribute, *static_cast<const BOOL*>(value),
+                              IsWindowVisible(window) != FALSE});
+      return record.refuse_current_number && attribute == 20 ? E_INVALIDARG : S_OK;
+    };
+  }
+
+  // Waits until the content area's centre shows `colour`, briefly: Wine hands what was painted
+  // on to the display on its own schedule.
+  COLORREF centre_pixel_once(COLORREF colour) {
+    const POINT centre{logical_to_physical(250), logical_to_physical(325)};
+    COLORREF seen = CLR_INVALID;
+    for (int attempt = 0; attempt < 40 && seen != colour; ++attempt) {
+      pump();
+      seen = content_pixel(centre.x, centre.y);
+      if (seen != colour) Sleep(50);
+    }
+    return seen;
+  }
+
   // Handles whatever is queued for the window, without waiting for more.
   static void pump() {
     MSG message{};
@@ -63,7 +98,11 @@ class MainWindowTest : public ::testing::Test {
   }
 
   WindowConfig config_;
-  MainWindowLook look_{.background = RGB(0x2f, 0x2f, 0x2f), .text = RGB(0xf6, 0xf6, 0xf6)};
+  MainWindowLook look_{.background = RGB(0x2f, 0x2f, 0x2f),
+                      .text = RGB(0xf6, 0xf6, 0xf6),
+                      .dark_title_bar = true};
+  TitleBarRecord title_bar_;
+  int theme_changes_ = 0;
   std::unique_ptr<MainWindow> window_;
   RECT resized_{};
   bool closing_while_window_existed_ = false;
@@ -182,6 +221,56 @@ TEST_F(MainWindowTest, ContentAreaShowsTheThemesColour) {
   }
   EXPECT_EQ(seen[0], look_.background);
   EXPECT_EQ(seen[1], look_.background);
+}
+
+// The title bar is asked dark before the window first shows, so it never flashes light, and
+// follows each new look at once.
+TEST_F(MainWindowTest, TitleBarIsDarkFromTheStartAndFollowsANewLook) {
+  EXPECT_EQ(title_bar_.calls, (std::vector<AttributeCall>{{20, TRUE, false}}));
+
+  const MainWindowLook light{.background = RGB(0xf6, 0xf6, 0xf6),
+                             .text = RGB(0x30, 0x31, 0x33),
+                             .dark_title_bar = false};
+  window_->set_look(light);
+  EXPECT_EQ(title_bar_.calls.back(), (AttributeCall{20, FALSE, true}));
+  EXPECT_EQ(centre_pixel_once(light.background), light.background);
+
+  window_->set_look(look_);
+  EXPECT_EQ(title_bar_.calls.back(), (AttributeCall{20, TRUE, true}));
+  EXPECT_EQ(centre_pixel_once(look_.background), look_.background);
+}
+
+TEST_F(MainWindowTest, OlderWindows10GetsTheDarkTitleBarThroughTheOlderAttribute) {
+  TitleBarRecord older{.calls = {}, .refuse_current_number = true};
+  auto created = MainWindow::create(config_, shell::window_icon(), {}, look_, recorder(older));
+  ASSERT_TRUE(created) << created.error();
+  EXPECT_EQ(older.calls, (std::vector<AttributeCall>{{20, TRUE, false}, {19, TRUE, false}}));
+  created.value()->set_look(MainWindowLook{.dark_title_bar = false});
+  ASSERT_EQ(older.calls.size(), 4u);
+  EXPECT_EQ(older.calls[3], (AttributeCall{19, FALSE, false}));
+}
+
+// Windows' Settings broadcasts WM_SETTINGCHANGE with "ImmersiveColorSet" when the apps' colour
+// mode changes; the same message carries every other setting's change too.
+TEST_F(MainWindowTest, OnlyAColourModeChangeIsToldAsANewTheme) {
+  const struct {
+    const wchar_t* area;
+    int told;
+  } cases[] = {{L"ImmersiveColorSet", 1}, {L"immersivecolorset", 1}, {L"intl", 0},
+               {L"Environment", 0},       {L"ImmersiveColorSetX", 0}, {nullptr, 0}};
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.area != nullptr ? change.area : L"(no area)");
+    theme_changes_ = 0;
+    SendMessageW(window_->handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(change.area));
+    EXPECT_EQ(theme_changes_, change.told);
+  }
+  // As Settings sends it: to every top-level window.
+  theme_changes_ = 0;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                      reinterpret_cast<LPARAM>(L"ImmersiveColorSet"), SMTO_ABORTIFHUNG, 5000,
+                      &answer);
+  EXPECT_EQ(theme_changes_, 1);
 }
 
 TEST_F(MainWindowTest, TellsItsContentOfFocusMovesMinimizingAndRestoring) {

@@ -529,8 +529,8 @@ TEST(ProcessFailures, ABrowserProcessExitMakesTheWebViewAnewOnceTheOldOneHasExit
 }
 
 // ---------------------------------------------------------------------------------------------
-// The dark look: AppsUseLightTheme = 0 makes the default background and the window dark.
-class DarkTheme : public ::testing::Test {
+// The apps' colour mode as Windows' Settings keeps it (AppsUseLightTheme under Personalize).
+class AppsTheme : public ::testing::Test {
  protected:
   void SetUp() override {
     RegCreateKeyExW(HKEY_CURRENT_USER, personalize_, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
@@ -538,11 +538,23 @@ class DarkTheme : public ::testing::Test {
     DWORD size = sizeof old_;
     had_value_ = RegQueryValueExW(key_, L"AppsUseLightTheme", nullptr, nullptr,
                                   reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-    const DWORD dark = 0;
-    RegSetValueExW(key_, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dark),
-                   sizeof dark);
   }
   void TearDown() override { restore(); }
+
+  void set(bool light) {
+    const DWORD value = light ? 1 : 0;
+    RegSetValueExW(key_, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                   sizeof value);
+  }
+
+  // The switch as Settings makes it: the value, then the broadcast to every top-level window.
+  void switch_to(bool light) {
+    set(light);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                        reinterpret_cast<LPARAM>(L"ImmersiveColorSet"), SMTO_ABORTIFHUNG, 5000,
+                        &answer);
+  }
 
   // The prefix is shared with other tests: the theme goes back as soon as the program has read it.
   void restore() {
@@ -564,15 +576,49 @@ class DarkTheme : public ::testing::Test {
   bool had_value_ = false;
 };
 
-TEST_F(DarkTheme, PaintsTheWindowAndTheWebViewBackgroundDark) {
+const json light_argb = {255, 0xf6, 0xf6, 0xf6};
+const json dark_argb = {255, 0x2f, 0x2f, 0x2f};
+
+TEST_F(AppsTheme, DarkAtStartPaintsTheWindowAndTheWebViewBackgroundDark) {
+  set(false);
   SimulatedRun run(L"");
   ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
   restore();
   const auto background = run.log().named("background");
   ASSERT_FALSE(background.empty());
-  EXPECT_EQ(background.front()["argb"], json({255, 0x2f, 0x2f, 0x2f}));
+  EXPECT_EQ(background.front()["argb"], dark_argb);
   EXPECT_TRUE(background.front()["before_navigation"]);
   EXPECT_EQ(client_pixel(run.window(), dark_panel), dark_panel);
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+// Switched while the window is open, to dark and back: the window's own background and the
+// controller's default background follow each switch (the page follows through the runtime).
+TEST_F(AppsTheme, ALiveSwitchRecoloursTheWindowAndTheWebViewBackgroundEachWay) {
+  set(true);
+  SimulatedRun run(L"");
+  ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
+  ASSERT_EQ(client_pixel(run.window(), light_panel), light_panel);
+  ASSERT_EQ(run.log().named("background").size(), 1u);
+
+  const struct {
+    bool light;
+    json argb;
+    COLORREF panel;
+  } steps[] = {{false, dark_argb, dark_panel}, {true, light_argb, light_panel}};
+  std::size_t told = 1;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.light ? "to light" : "to dark");
+    switch_to(step.light);
+    const auto background = run.log().wait_for("background", ++told);
+    ASSERT_TRUE(background) << "the controller's background was not set again\n" << run.log().text();
+    EXPECT_EQ((*background)["argb"], step.argb);
+    const COLORREF pixel = client_pixel(run.window(), step.panel);
+    EXPECT_EQ(pixel, step.panel) << std::hex << pixel;
+  }
+  restore();
+  EXPECT_TRUE(run.log().named("violation").empty()) << run.log().text();
   ASSERT_TRUE(run.close());
   expect_ordinary_end(run.program());
 }

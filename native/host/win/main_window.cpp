@@ -65,14 +65,16 @@ int run_message_loop() {
 }
 
 WindowResult MainWindow::create(const WindowConfig& config, const WindowIcon& icon,
-                                MainWindowEvents events, MainWindowLook look) {
+                                MainWindowEvents events, MainWindowLook look,
+                                WindowAttributeSetter set_attribute) {
   if (!register_window_class(&MainWindow::procedure)) {
     return WindowResult::failure(last_error_text("cannot register the window class"));
   }
   auto title = platform::to_wide(config.title);
   if (!title) return WindowResult::failure("the window title is not valid UTF-8");
 
-  std::unique_ptr<MainWindow> window(new MainWindow(config, std::move(events), look));
+  std::unique_ptr<MainWindow> window(
+      new MainWindow(config, std::move(events), look, std::move(set_attribute)));
   window->background_.reset(CreateSolidBrush(look.background));
   if (!window->background_) return WindowResult::failure(last_error_text("cannot make the window's brush"));
   window->styles_ = window_styles(config.resizable, config.maximizable, config.minimizable);
@@ -95,6 +97,8 @@ WindowResult MainWindow::create(const WindowConfig& config, const WindowIcon& ic
                                 window->styles_.style, position.x, position.y, outer.cx, outer.cy,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), window.get());
   if (handle == nullptr) return WindowResult::failure(last_error_text("cannot create the window"));
+  // Before the window is first shown, so that a dark title bar never flashes light.
+  set_title_bar_dark(handle, look.dark_title_bar, window->set_attribute_);
   if (window->icon_) {
     SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window->icon_.get()));
     SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->icon_.get()));
@@ -150,6 +154,18 @@ void MainWindow::show_message(const std::string& text) {
   SetWindowTextW(message_, wide.value().c_str());
   layout_message();
   InvalidateRect(window_, nullptr, TRUE);
+}
+
+void MainWindow::set_look(const MainWindowLook& look) {
+  if (window_ == nullptr) return;
+  if (UniqueBrush brush{CreateSolidBrush(look.background)}) background_ = std::move(brush);
+  look_ = look;
+  if (set_title_bar_dark(window_, look.dark_title_bar, set_attribute_)) {
+    // The frame is drawn again at once, not at the next activation.
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The message in the system's message font at the window's DPI, wrapped within the content
@@ -228,6 +244,15 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
     case WM_SETFOCUS:
       if (events_.focused) events_.focused();
       return 0;
+    case WM_SETTINGCHANGE:
+      // Windows' Settings broadcasts "ImmersiveColorSet" when the apps' colour mode changes.
+      if (lparam != 0 &&
+          CompareStringOrdinal(reinterpret_cast<const wchar_t*>(lparam), -1, L"ImmersiveColorSet",
+                               -1, TRUE) == CSTR_EQUAL &&
+          events_.theme_changed) {
+        events_.theme_changed();
+      }
+      break;
     case WM_ERASEBKGND:
       return paint_background(reinterpret_cast<HDC>(wparam));
     case WM_CTLCOLORSTATIC:

@@ -11,6 +11,7 @@
 #include "common/result.h"
 #include "host/host_app.h"
 #include "host/win/gdi_handle.h"
+#include "host/win/title_bar_theme.h"
 #include "host/win/window_geometry.h"
 #include "host/win/window_icon_handle.h"
 
@@ -28,6 +29,8 @@ struct MainWindowEvents {
   std::function<void()> moved;
   // The window was minimized (false) or shown again (true).
   std::function<void(bool shown)> shown_changed;
+  // The user switched the apps' colour mode (light or dark) while the window is open.
+  std::function<void()> theme_changed;
 };
 
 // The colours of the window's own surface: what shows before and around its content, and the
@@ -35,6 +38,8 @@ struct MainWindowEvents {
 struct MainWindowLook {
   COLORREF background = RGB(0xf6, 0xf6, 0xf6);
   COLORREF text = RGB(0x30, 0x31, 0x33);
+  // The title bar and frame the desktop draws in its dark colours.
+  bool dark_title_bar = false;
 };
 
 // One top-level window made from its configuration: the title, the content area in logical
@@ -46,7 +51,9 @@ class MainWindow {
   static Result<std::unique_ptr<MainWindow>, std::string> create(const WindowConfig& config,
                                                                  const WindowIcon& icon,
                                                                  MainWindowEvents events,
-                                                                 MainWindowLook look = {});
+                                                                 MainWindowLook look = {},
+                                                                 WindowAttributeSetter set_attribute =
+                                                                     system_window_attribute_setter());
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
   ~MainWindow();
@@ -65,12 +72,18 @@ class MainWindow {
   void post_after(unsigned delay, std::function<void()> task);
   // Shows `text` (UTF-8) centred in the content area, in place of whatever filled it.
   void show_message(const std::string& text);
+  // Takes on other colours (a new theme): the background, the message and the title bar.
+  void set_look(const MainWindowLook& look);
   // The message shown in the content area, or empty.
   HWND message_control() const { return message_; }
 
  private:
-  MainWindow(WindowConfig config, MainWindowEvents events, MainWindowLook look)
-      : config_(std::move(config)), events_(std::move(events)), look_(look) {}
+  MainWindow(WindowConfig config, MainWindowEvents events, MainWindowLook look,
+             WindowAttributeSetter set_attribute)
+      : config_(std::move(config)),
+        events_(std::move(events)),
+        look_(look),
+        set_attribute_(std::move(set_attribute)) {}
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle_message(HWND handle, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -80,6 +93,7 @@ class MainWindow {
 
   MainWindowEvents events_;
   MainWindowLook look_;
+  WindowAttributeSetter set_attribute_;
   WindowStyles styles_;
   UniqueIcon icon_;
   UniqueBrush background_;

@@ -114,10 +114,7 @@ HRESULT WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* cont
     fail("cannot reach the web view", E_POINTER);
     return S_OK;
   }
-  // The panel's colour, not white, wherever the page has not painted yet.
-  if (auto coloured = controller_.query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
-    coloured->put_DefaultBackgroundColor(setup_.background);
-  }
+  apply_background();
   controller->put_Bounds(bounds_);
   controller->put_IsVisible(shown_ ? TRUE : FALSE);
   const HRESULT configured = configure(view_.get());
@@ -304,6 +301,20 @@ void WebViewHost::set_shown(bool shown) {
 
 void WebViewHost::window_moved() {
   if (controller_) controller_->NotifyParentWindowPositionChanged();
+}
+
+void WebViewHost::set_background(COREWEBVIEW2_COLOR colour) {
+  setup_.background = colour;
+  apply_background();
+}
+
+// The panel's colour, not white, wherever the page has not painted yet. A runtime without
+// ICoreWebView2Controller2 keeps its white.
+void WebViewHost::apply_background() {
+  if (!controller_) return;
+  if (auto coloured = controller_.query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
+    coloured->put_DefaultBackgroundColor(setup_.background);
+  }
 }
 
 void WebViewHost::fail(const std::string& what, HRESULT result) {

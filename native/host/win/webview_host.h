@@ -65,6 +65,8 @@ class WebViewHost {
   void set_shown(bool shown);
   // Tells the web view that its window moved, so its pop-ups open in the right place.
   void window_moved();
+  // Shows `colour` where the page has not painted, now and in a web view made anew.
+  void set_background(COREWEBVIEW2_COLOR colour);
 
  private:
   HRESULT on_environment(HRESULT result, ICoreWebView2Environment* environment);
@@ -74,6 +76,7 @@ class WebViewHost {
   void on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
   void recreate_after_browser_exit();
   void let_go();
+  void apply_background();
   void fail(const std::string& what, HRESULT result);
 
   HWND window_;

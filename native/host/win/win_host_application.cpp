@@ -100,8 +100,6 @@ void WinHostApplication::run() {
   };
 
   const bool light = apps_use_light_theme();
-  const MainWindowLook look{.background = page_panel_colour(light),
-                            .text = light ? RGB(0x30, 0x31, 0x33) : page_panel_colour(true)};
   std::vector<OpenWindow> windows;
   windows.reserve(context_.windows.size());
   for (const WindowConfig& config : context_.windows) {
@@ -118,9 +116,18 @@ void WinHostApplication::run() {
         .closing = [&open] { if (open.webview) open.webview->close(); },
         .focused = [&open] { if (open.webview) open.webview->focus(); },
         .moved = [&open] { if (open.webview) open.webview->window_moved(); },
-        .shown_changed = [&open](bool shown) { if (open.webview) open.webview->set_shown(shown); }};
+        .shown_changed = [&open](bool shown) { if (open.webview) open.webview->set_shown(shown); },
+        // The page follows the theme through the runtime; the window and the web view's
+        // background are told here.
+        .theme_changed =
+            [&open] {
+              const bool light_now = apps_use_light_theme();
+              if (open.window) open.window->set_look(main_window_look(light_now));
+              if (open.webview) open.webview->set_background(page_panel_webview_colour(light_now));
+            }};
     auto resized = events.content_resized;
-    open.window = must(MainWindow::create(config, context_.default_icon, std::move(events), look));
+    open.window = must(MainWindow::create(config, context_.default_icon, std::move(events),
+                                          main_window_look(light)));
     WebViewSetup setup{.data_folder = *data_folder,
                        .start_url = wide_or_fail(start_address(config.start_page)),
                        .page_scripts = page_scripts,

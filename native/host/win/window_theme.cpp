@@ -8,6 +8,9 @@ namespace {
 constexpr BYTE light_panel = 0xf6;
 constexpr BYTE dark_panel = 0x2f;
 
+// The page's text colour in the light theme; the dark theme's message is in the light panel's.
+constexpr COLORREF light_text = RGB(0x30, 0x31, 0x33);
+
 }  // namespace
 
 bool apps_use_light_theme() {
@@ -27,6 +30,12 @@ COLORREF page_panel_colour(bool light) {
 COREWEBVIEW2_COLOR page_panel_webview_colour(bool light) {
   const BYTE level = light ? light_panel : dark_panel;
   return COREWEBVIEW2_COLOR{.A = 255, .R = level, .G = level, .B = level};
+}
+
+MainWindowLook main_window_look(bool light) {
+  return MainWindowLook{.background = page_panel_colour(light),
+                        .text = light ? light_text : page_panel_colour(true),
+                        .dark_title_bar = !light};
 }
 
 }  // namespace orvexa::host::win

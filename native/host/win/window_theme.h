@@ -3,6 +3,8 @@
 #include <WebView2.h>
 #include <windows.h>
 
+#include "host/win/main_window.h"
+
 namespace orvexa::host::win {
 
 // Whether the user's apps use the light theme (the system's "choose your app mode"); light when
@@ -13,5 +15,9 @@ bool apps_use_light_theme();
 // and around the page, so that neither flashes white.
 COLORREF page_panel_colour(bool light);
 COREWEBVIEW2_COLOR page_panel_webview_colour(bool light);
+
+// The window's own colours in that theme: the panel behind everything, a message's text in
+// contrast to it, and the title bar dark in the dark theme.
+MainWindowLook main_window_look(bool light);
 
 }  // namespace orvexa::host::win
