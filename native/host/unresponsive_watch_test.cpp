@@ -16,19 +16,22 @@ struct ReportCase {
   std::vector<bool> acted;               // what report() said for each
 };
 
-// WebView2 repeats the unresponsive report every few seconds while the page stays hung.
+// WebView2 repeats the unresponsive report "every few seconds" while the page stays hung; the
+// cadence differs between runtimes and with the system's load.
 const ReportCase report_cases[] = {
     {"one report is a busy page, not a hang", {0s}, {false}},
-    {"three reports within 15 s are not yet enough", {0s, 5s, 10s}, {false, false, false}},
-    {"a hang reported every 5 s is acted on once it spans 15 s",
-     {0s, 5s, 10s, 15s},
-     {false, false, false, true}},
-    {"reports 9 s apart are acted on at the third, 18 s in", {0s, 9s, 18s}, {false, false, true}},
-    {"two reports are too few", {0s, 10s}, {false, false}},
-    {"a gap of more than 10 s starts a new hang", {0s, 5s, 16s, 21s, 26s, 31s},
+    {"reports every 2 s are acted on once they span 15 s",
+     {0s, 2s, 4s, 6s, 8s, 10s, 12s, 14s, 16s},
+     {false, false, false, false, false, false, false, false, true}},
+    {"reports every 5 s are acted on at 15 s", {0s, 5s, 10s, 15s}, {false, false, false, true}},
+    {"reports every 15 s are acted on at the second", {0s, 15s}, {false, true}},
+    {"reports 18 s apart are acted on at the second", {0s, 18s}, {false, true}},
+    {"reports 24 s apart are still one hang", {0s, 24s}, {false, true}},
+    {"a gap of more than 25 s starts a new hang", {0s, 26s, 52s}, {false, false, false}},
+    {"a short hang, then a new one long after", {0s, 2s, 4s, 40s, 42s, 56s},
      {false, false, false, false, false, true}},
-    {"after acting the watch starts afresh", {0s, 5s, 10s, 15s, 20s, 25s, 30s, 35s},
-     {false, false, false, true, false, false, false, true}},
+    {"after acting the watch starts afresh", {0s, 15s, 30s, 45s}, {false, true, false, true}},
+    {"a clock that goes back starts a new hang", {20s, 10s, 24s}, {false, false, false}},
 };
 
 TEST(UnresponsiveWatchTest, ActsOnlyOnReportsThatPersist) {

@@ -187,11 +187,14 @@ std::wstring window_text(HWND window) {
   return text;
 }
 
-std::optional<MessageBoxSeen> dismiss_message_box(DWORD process_id, DWORD timeout_ms) {
+std::optional<MessageBoxSeen> dismiss_message_box(DWORD process_id, DWORD timeout_ms,
+                                                  const std::function<void()>& while_shown) {
   const HWND dialog = wait_for_window(process_id, L"#32770", timeout_ms);
   if (dialog == nullptr) return std::nullopt;
   MessageBoxSeen seen;
   seen.title = window_text(dialog);
+  seen.owner = GetWindow(dialog, GW_OWNER);
+  seen.owner_enabled = seen.owner == nullptr || IsWindowEnabled(seen.owner) != FALSE;
   for (HWND label : child_windows(dialog, L"Static")) {
     const LONG style = GetWindowLongW(label, GWL_STYLE);
     // The icon's kind cannot be told from another process: its handle is the process's own.
@@ -204,6 +207,7 @@ std::optional<MessageBoxSeen> dismiss_message_box(DWORD process_id, DWORD timeou
     if (!seen.text.empty()) seen.text += L"\n";
     seen.text += text;
   }
+  if (while_shown) while_shown();
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   return seen;
 }

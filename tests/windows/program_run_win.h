@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -72,11 +73,14 @@ struct MessageBoxSeen {
   std::wstring title;
   std::wstring text;        // the texts of its static controls, one per line
   bool icon_shown = false;  // the icon an MB_ICON… style asks for
+  HWND owner = nullptr;     // the window it belongs to, disabled while it is up
+  bool owner_enabled = true;
 };
 
 // Waits up to `timeout_ms` for a message box (dialog class "#32770") of `process_id`, reads it,
-// and dismisses it with its OK button.
-std::optional<MessageBoxSeen> dismiss_message_box(DWORD process_id, DWORD timeout_ms);
+// runs `while_shown`, and dismisses it with its OK button.
+std::optional<MessageBoxSeen> dismiss_message_box(DWORD process_id, DWORD timeout_ms,
+                                                  const std::function<void()>& while_shown = {});
 
 std::string utf8(const std::wstring& text);
 

@@ -45,7 +45,9 @@ class RuntimeLog {
 
 // Sends `command` to the simulated runtime inside the program `process_id`:
 //   process-failed browser|render|frame|gpu|utility   that process fails
-//   hang, recover                                     the renderer stops, or resumes, answering
+//   process-failed browser exit-first                 the browser fails, its exit told first
+//   hang [every_ms], recover                          the renderer stops answering (reported
+//                                                     every 5 s, or every_ms), or answers again
 //   context-menu                                      a right click on the page
 //   context-menu-on-selection <text>                  a right click on selected text
 //   fetch <uri>                                       the page requests <uri>

@@ -391,6 +391,9 @@ TEST_F(OneWindowLife, ClosingClosesTheControllerBeforeTheWindowGoesAndEndsWithZe
   const std::size_t destroyed = log.index_of("parent_destroyed");
   ASSERT_NE(destroyed, std::string::npos) << "the window was never destroyed";
   EXPECT_LT(closed, destroyed);
+  // The page had the focus, so Close gave it back to the window while closing; the window then
+  // asked nothing of the controller it was letting go.
+  EXPECT_TRUE(log.named("move_focus").back()["taken"]) << log.text();
   EXPECT_TRUE(log.named("violation").empty()) << log.text();
 }
 
@@ -437,10 +440,21 @@ TEST(ControllerCreation, ATransientFailureIsRetriedAndThePageLoads) {
   expect_ordinary_end(run.program());
 }
 
+// Threading model: modal UI inside a WebView2 event handler is not supported. The box comes once
+// the handler has returned, owned by the window (disabled under it), and the web view is gone.
 TEST(ControllerCreation, APersistentFailureEndsInTheMessageBoxAndTheFatalStop) {
   SimulatedRun run(L"controller-fails=99");
-  const auto box = dismiss_message_box(run.id(), 30000);
+  std::size_t returned_while_shown = 0;
+  HWND window = nullptr;
+  const auto box = dismiss_message_box(run.id(), 30000, [&] {
+    returned_while_shown = run.log().named("controller_completion_returned").size();
+    window = run.window(0);
+  });
   ASSERT_TRUE(box) << "no message box\n" << run.log().text();
+  EXPECT_EQ(returned_while_shown, 3u) << "the box was opened inside the completion handler";
+  EXPECT_NE(window, nullptr);
+  EXPECT_EQ(box->owner, window);
+  EXPECT_FALSE(box->owner_enabled);
   EXPECT_EQ(box->title, L"Orvexa");
   EXPECT_NE(utf8(box->text).find("cannot create the web view"), std::string::npos)
       << utf8(box->text);
@@ -468,14 +482,17 @@ TEST(NoRuntime, TellsTheUserInAMessageBoxBeforeTheFatalStop) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Runtime behaviour: RENDER_PROCESS_UNRESPONSIVE is raised again every few seconds while the
-// renderer stays hung, and the app "can consider taking action if the event keeps being
-// raised"; a renderer's exit leaves the page blank until the app reloads it.
-TEST(ProcessFailures, AHungRendererIsReloadedOnlyOnceItStaysHungThenCrashesSpendTheBudget) {
+// Runtime behaviour: RENDER_PROCESS_UNRESPONSIVE is raised again "every few seconds" while the
+// renderer stays hung (about 15 s in the process-events guide), and the app "can consider taking
+// action if the event keeps being raised"; a renderer's exit leaves the page blank until the app
+// reloads it. The parameter is the runtime's cadence, in milliseconds.
+class HungRenderer : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(HungRenderer, IsReloadedOnceItStaysHungThenCrashesSpendTheBudget) {
   SimulatedRun run(L"");
   ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
 
-  run.command("hang");
+  run.command("hang " + std::to_string(GetParam()));
   const auto reload = run.log().wait_for("reload", 1, {}, 40000);
   ASSERT_TRUE(reload) << "a renderer hung for good was never reloaded\n" << run.log().text();
   std::vector<long long> reports;
@@ -484,8 +501,10 @@ TEST(ProcessFailures, AHungRendererIsReloadedOnlyOnceItStaysHungThenCrashesSpend
       reports.push_back(e["ms"]);
     }
   }
-  ASSERT_GE(reports.size(), 3u);
-  EXPECT_GE(reports.back() - reports.front(), 15000) << "acted on before the reports persisted";
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_GE(reports.back() - reports.front(), 15000 - 100) << "acted on before the reports persisted";
+  // Acted on at the report that made the hang persistent, not one cadence later.
+  EXPECT_LT(reports.back() - reports.front(), 15000 + static_cast<long long>(GetParam()) + 1000);
   ASSERT_TRUE(run.log().wait_for("document_loaded", 2));
 
   // The hang took nothing from the budget: three crashes are reloaded, the fourth is not.
@@ -510,20 +529,134 @@ TEST(ProcessFailures, AHungRendererIsReloadedOnlyOnceItStaysHungThenCrashesSpend
   expect_ordinary_end(run.program());
 }
 
+INSTANTIATE_TEST_SUITE_P(ReportedEvery, HungRenderer, ::testing::Values(2000u, 15000u),
+                         [](const auto& cadence) { return std::to_string(cadence.param) + "ms"; });
+
 // Runtime behaviour: after BROWSER_PROCESS_EXITED, a new environment on the same user data
-// folder waits for the old one's BrowserProcessExited, "after all resources have been released".
-TEST(ProcessFailures, ABrowserProcessExitMakesTheWebViewAnewOnceTheOldOneHasExited) {
+// folder waits for the old one's BrowserProcessExited, "after all resources have been released";
+// the reference does not say which of the two events comes first. The parameter is the command.
+class BrowserProcessExit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrowserProcessExit, MakesTheWebViewAnewOnceTheOldOneHasExitedWithoutTheLongWait) {
   SimulatedRun run(L"");
   ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
-  run.command("process-failed browser");
+  run.command(GetParam());
   ASSERT_TRUE(run.log().wait_for("reply", 2)) << "the page never came back\n" << run.log().text();
   const RuntimeLog& log = run.log();
-  ASSERT_EQ(log.named("environment_requested").size(), 2u);
-  EXPECT_LT(log.index_of("browser_process_exited"),
-            log.index_of("environment_requested", [&](const Event& e) {
-              return e["ms"] > log.named("environment_requested").front()["ms"];
-            }));
+  const auto requested = log.named("environment_requested");
+  ASSERT_EQ(requested.size(), 2u);
+  const auto exited = log.named("browser_process_exited");
+  ASSERT_EQ(exited.size(), 1u);
+  EXPECT_LE(exited.front()["ms"], requested.back()["ms"]) << "a new environment before the exit";
+  long long failed_at = -1;
+  for (const Event& e : log.named("process_failed")) {
+    if (e["kind"] == 0) failed_at = e["ms"];
+  }
+  ASSERT_GE(failed_at, 0) << log.text();
+  // Whichever came last, the web view is made anew at once, not after the 5 s bound.
+  const long long last_event = std::max<long long>(failed_at, exited.front()["ms"]);
+  EXPECT_LT(requested.back()["ms"].get<long long>() - last_event, 1000) << log.text();
   EXPECT_TRUE(log.named("violation").empty()) << log.text();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+INSTANTIATE_TEST_SUITE_P(InEitherOrder, BrowserProcessExit,
+                         ::testing::Values("process-failed browser",
+                                           "process-failed browser exit-first"),
+                         [](const auto& order) {
+                           return std::string(order.index == 0 ? "FailureFirst" : "ExitFirst");
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// A program started again at once after closing, or after its own fatal stop, can meet its
+// previous instance's browser processes still holding the data folder; the WebView2Feedback
+// tracker shows creation failing meanwhile with ERROR_INVALID_STATE or ERROR_BUSY.
+std::wstring held_folder_file() { return wine_path(ORVEXA_RUNTIME_SIM_DIR) + L"\\held-folder.txt"; }
+
+class HeldFolder : public ::testing::Test {
+ protected:
+  void TearDown() override { DeleteFileW(held_folder_file().c_str()); }
+};
+class Relaunch : public HeldFolder, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(Relaunch, WhileTheFirstIsStillShuttingDownTheSecondShowsItsPage) {
+  {
+    SimulatedRun first(L"folder-lingers=4000");
+    ASSERT_TRUE(first.log().wait_for("reply")) << first.log().text();
+    ASSERT_TRUE(first.close());
+    expect_ordinary_end(first.program());
+    ASSERT_TRUE(first.log().wait_for("folder_lingers", 1, {}, 0)) << first.log().text();
+  }
+  SimulatedRun second(GetParam());
+  ASSERT_TRUE(second.log().wait_for("reply", 1, {}, 20000)) << second.log().text();
+  const RuntimeLog& log = second.log();
+  const std::string stage = std::wstring(GetParam()).find(L"controller") != std::wstring::npos
+                                ? "controller_completion"
+                                : "environment_completion";
+  const std::string held = std::wstring(GetParam()).ends_with(L"busy") ? "0x800700AA" : "0x8007139F";
+  const auto failed = log.named(stage);
+  const auto refused = std::ranges::count_if(failed, [&](const Event& e) { return e["result"] == held; });
+  EXPECT_GE(refused, 2) << "the folder was never found held\n" << log.text();
+  EXPECT_TRUE(log.named("violation").empty()) << log.text();
+  ASSERT_TRUE(second.close());
+  expect_ordinary_end(second.program());
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingAsTheTrackerShows, Relaunch,
+                         ::testing::Values(L"held-folder=environment:invalid-state",
+                                           L"held-folder=controller:busy"),
+                         [](const auto& held) {
+                           return std::string(held.index == 0 ? "EnvironmentInvalidState"
+                                                              : "ControllerBusy");
+                         });
+
+TEST_F(HeldFolder, PastTheBoundTheSecondStartEndsInTheMessageBoxAfterAboutTenSeconds) {
+  {
+    SimulatedRun first(L"folder-lingers=40000");
+    ASSERT_TRUE(first.log().wait_for("reply")) << first.log().text();
+    ASSERT_TRUE(first.close());
+  }
+  SimulatedRun second(L"");
+  const auto box = dismiss_message_box(second.id(), 30000);
+  ASSERT_TRUE(box) << "no message box\n" << second.log().text();
+  EXPECT_NE(utf8(box->text).find("cannot create the WebView2 environment"), std::string::npos)
+      << utf8(box->text);
+  expect_fatal_stop(second.program(), "Failed to setup app: cannot create the WebView2 environment: ");
+  const auto requested = second.log().named("environment_requested");
+  ASSERT_GE(requested.size(), 5u) << second.log().text();
+  const long long tried_for = requested.back()["ms"].get<long long>() - requested.front()["ms"].get<long long>();
+  EXPECT_GE(tried_for, 9500) << second.log().text();
+  EXPECT_LE(tried_for, 11000) << second.log().text();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results the program must not ignore: a web view that cannot open its page, or that would have
+// no handler for its origin's files.
+TEST(SetUpResults, AFirstNavigationThatFailsEndsInTheMessageBox) {
+  SimulatedRun run(L"navigate-fails=1");
+  const auto box = dismiss_message_box(run.id(), 30000);
+  ASSERT_TRUE(box) << "no message box\n" << run.log().text();
+  EXPECT_NE(utf8(box->text).find("cannot open the page"), std::string::npos) << utf8(box->text);
+  expect_fatal_stop(run.program(), "Failed to setup app: cannot open the page: ");
+}
+
+TEST(SetUpResults, ARefusedRequestHandlerEndsInTheMessageBoxBeforeAnyNavigation) {
+  SimulatedRun run(L"resource-handler-fails");
+  const auto box = dismiss_message_box(run.id(), 30000);
+  ASSERT_TRUE(box) << "no message box\n" << run.log().text();
+  EXPECT_NE(utf8(box->text).find("cannot set up the web view"), std::string::npos) << utf8(box->text);
+  expect_fatal_stop(run.program(), "Failed to setup app: cannot set up the web view: ");
+  EXPECT_TRUE(run.log().named("navigate").empty());
+}
+
+TEST(SetUpResults, ANavigationThatFailsAfterARecoveryShowsThePageLostMessage) {
+  SimulatedRun run(L"navigate-fails=2");
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  run.command("process-failed browser");
+  EXPECT_TRUE(wait_for_label(run.window(), budget_message)) << "no message in the window\n"
+                                                            << run.log().text();
+  EXPECT_EQ(run.log().named("navigate_failed").size(), 1u);
   ASSERT_TRUE(run.close());
   expect_ordinary_end(run.program());
 }

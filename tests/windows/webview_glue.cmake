@@ -9,6 +9,7 @@ if(TARGET orvexa_host_win)
     ${CMAKE_CURRENT_LIST_DIR}/webview_glue_messages_win_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/webview_glue_navigation_win_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/webview_glue_settings_win_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/webview_glue_process_failure_win_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/webview_glue_process_failure_win_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/webview_glue_creation_retry_win_test.cpp)
   target_link_libraries(webview_glue_win_tests PRIVATE orvexa_host_win orvexa_shell)
 endif()

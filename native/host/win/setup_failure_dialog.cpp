@@ -34,10 +34,11 @@ std::wstring setup_failure_text(SetupFailure kind, std::string_view reason) {
   return without_reason ? std::move(without_reason).value() : std::wstring();
 }
 
-void show_setup_failure(SetupFailure kind, std::string_view reason, std::string_view title) {
+void show_setup_failure(SetupFailure kind, std::string_view reason, std::string_view title,
+                        HWND owner) {
   const std::wstring text = setup_failure_text(kind, reason);
   auto wide_title = platform::to_wide(title);
-  MessageBoxW(nullptr, text.c_str(), wide_title ? wide_title.value().c_str() : L"Orvexa",
+  MessageBoxW(owner != nullptr && IsWindow(owner) ? owner : nullptr, text.c_str(), wide_title ? wide_title.value().c_str() : L"Orvexa",
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -14,9 +16,11 @@ enum class SetupFailure {
 // to do, in Chinese like the window, with the technical reason below.
 std::wstring setup_failure_text(SetupFailure kind, std::string_view reason);
 
-// Shows that text in a modal message box with the error icon and `title`, and returns when the
-// user has dismissed it. The program is of the graphical subsystem: without the box a failed
-// start would show nothing at all.
-void show_setup_failure(SetupFailure kind, std::string_view reason, std::string_view title);
+// Shows that text in a modal message box with the error icon and `title`, owned by `owner` (the
+// window that could not be filled, disabled while the box is up) when there is one, and returns
+// when the user has dismissed it. The program is of the graphical subsystem: without the box a
+// failed start would show nothing at all.
+void show_setup_failure(SetupFailure kind, std::string_view reason, std::string_view title,
+                        HWND owner = nullptr);
 
 }  // namespace orvexa::host::win

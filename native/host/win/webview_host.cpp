@@ -4,6 +4,7 @@
 
 #include "host/win/com_callback.h"
 #include "host/win/context_menu.h"
+#include "host/win/creation_retry.h"
 #include "host/win/hresult_text.h"
 #include "host/win/navigation_guard.h"
 #include "host/win/page_requests.h"
@@ -38,10 +39,6 @@ using BrowserProcessExited =
     ComCallback<ICoreWebView2BrowserProcessExitedEventHandler, ICoreWebView2Environment*,
                 ICoreWebView2BrowserProcessExitedEventArgs*>;
 
-// Controller creation is tried this often, each time from a new environment, before the window
-// gives up.
-constexpr int controller_attempts = 3;
-constexpr unsigned controller_retry_delay_ms = 250;
 // How long a new environment waits for the old browser's processes to be gone.
 constexpr unsigned browser_exit_wait_ms = 5000;
 
@@ -69,15 +66,16 @@ void WebViewHost::start() {
   // off, the engine's own arguments apply.
   const HRESULT result = create_environment_(nullptr, setup_.data_folder.c_str(), nullptr,
                                              completed.get());
-  if (FAILED(result)) fail("cannot create the WebView2 environment", result);
+  if (FAILED(result)) creation_failed(CreationStage::environment, result);
 }
 
 HRESULT WebViewHost::on_environment(HRESULT result, ICoreWebView2Environment* environment) {
   if (FAILED(result) || environment == nullptr) {
-    fail("cannot create the WebView2 environment", FAILED(result) ? result : E_POINTER);
+    creation_failed(CreationStage::environment, FAILED(result) ? result : E_POINTER);
     return S_OK;
   }
   environment_ = ComPtr<ICoreWebView2Environment>(environment);
+  watch_browser_exit();
   const unsigned generation = generation_;
   auto completed = ControllerCompleted::make(
       IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
@@ -92,23 +90,61 @@ HRESULT WebViewHost::on_environment(HRESULT result, ICoreWebView2Environment* en
   return S_OK;
 }
 
+// The browser's exit is watched from the moment the environment exists: the runtime does not
+// say whether it comes before or after the ProcessFailed that reports it. A runtime without the
+// event leaves the bounded wait alone.
+void WebViewHost::watch_browser_exit() {
+  auto source = environment_.query<ICoreWebView2Environment5>(IID_ICoreWebView2Environment5);
+  if (!source) return;
+  auto watch = std::make_shared<BrowserExitWatch>();
+  auto post = setup_.post;
+  const HRESULT added = source->add_BrowserProcessExited(
+      BrowserProcessExited::make(IID_ICoreWebView2BrowserProcessExitedEventHandler,
+                                 [watch, post](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+                                   // Not inside the environment's own callback.
+                                   if (post) {
+                                     post([watch] {
+                                       watch->exited = true;
+                                       if (auto then = std::exchange(watch->then, {})) then();
+                                     });
+                                   }
+                                   return S_OK;
+                                 }).get(),
+      &watch->token);
+  if (FAILED(added)) return;
+  watch->source = std::move(source);
+  exit_watch_ = std::move(watch);
+}
+
+void WebViewHost::BrowserExitWatch::stop() {
+  then = nullptr;
+  if (source) source->remove_BrowserProcessExited(token);
+  source.reset();
+}
+
+// A creation that may succeed later is asked for again from a new environment, once this
+// callback has returned; past the retries the window gives up.
+void WebViewHost::creation_failed(CreationStage stage, HRESULT result) {
+  const char* what = stage == CreationStage::environment ? "cannot create the WebView2 environment"
+                                                         : "cannot create the web view";
+  const auto wait = retries_.after_failure(stage, result);
+  if (!wait || !setup_.post_after) {
+    fail(what, result);
+    return;
+  }
+  let_go();
+  setup_.post_after(static_cast<unsigned>(wait->count()), [this, generation = generation_] {
+    if (generation == generation_) start();
+  });
+}
+
 HRESULT WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* controller) {
   if (FAILED(result) || controller == nullptr) {
-    const HRESULT why = FAILED(result) ? result : E_POINTER;
-    // A failed creation may succeed from a new environment, unless the data folder is held by
-    // an environment with other options, which no retry changes.
-    if (why != HRESULT_FROM_WIN32(ERROR_INVALID_STATE) &&
-        ++controller_failures_ < controller_attempts && setup_.post_after) {
-      let_go();
-      setup_.post_after(controller_retry_delay_ms, [this, generation = generation_] {
-        if (generation == generation_) start();
-      });
-      return S_OK;
-    }
-    fail("cannot create the web view", why);
+    creation_failed(CreationStage::controller, FAILED(result) ? result : E_POINTER);
     return S_OK;
   }
-  controller_failures_ = 0;
+  retries_.succeeded();
+  ++controllers_made_;
   controller_ = ComPtr<ICoreWebView2Controller>(controller);
   if (FAILED(controller->get_CoreWebView2(view_.put())) || !view_) {
     fail("cannot reach the web view", E_POINTER);
@@ -127,6 +163,8 @@ HRESULT WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* cont
   return S_OK;
 }
 
+// Every handler the page's safety or its answers depend on must be in place: a registration
+// that fails is a failed set-up, not a web view without its guard or its origin's files.
 HRESULT WebViewHost::configure(ICoreWebView2* view) {
   ComPtr<ICoreWebView2Settings> settings;
   HRESULT result = view->get_Settings(settings.put());
@@ -139,34 +177,38 @@ HRESULT WebViewHost::configure(ICoreWebView2* view) {
   if (FAILED(result)) return result;
   ComPtr<ICoreWebView2Environment> environment = environment_;
   const SchemeRequestHandler& serve = setup_.serve_request;
-  view->add_WebResourceRequested(
+  result = view->add_WebResourceRequested(
       ResourceRequested::make(IID_ICoreWebView2WebResourceRequestedEventHandler,
                               [environment, &serve](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* arguments) {
                                 return answer_page_request(environment.get(), arguments, serve);
                               }).get(),
       &token);
+  if (FAILED(result)) return result;
   const WebMessageBridge& bridge = setup_.bridge;
-  view->add_WebMessageReceived(
+  result = view->add_WebMessageReceived(
       MessageReceived::make(IID_ICoreWebView2WebMessageReceivedEventHandler,
                             [&bridge](ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* message) {
                               return handle_web_message(sender, message, bridge);
                             }).get(),
       &token);
+  if (FAILED(result)) return result;
   auto guard = NavigationStarting::make(
       IID_ICoreWebView2NavigationStartingEventHandler,
       [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* arguments) {
         return guard_navigation(arguments);
       });
-  view->add_NavigationStarting(guard.get(), &token);
-  view->add_FrameNavigationStarting(guard.get(), &token);
-  view->add_NewWindowRequested(
+  result = view->add_NavigationStarting(guard.get(), &token);
+  if (SUCCEEDED(result)) result = view->add_FrameNavigationStarting(guard.get(), &token);
+  if (FAILED(result)) return result;
+  result = view->add_NewWindowRequested(
       NewWindowRequested::make(IID_ICoreWebView2NewWindowRequestedEventHandler,
                                [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* arguments) {
                                  return refuse_new_window(arguments);
                                }).get(),
       &token);
+  if (FAILED(result)) return result;
   const unsigned generation = generation_;
-  view->add_ProcessFailed(
+  result = view->add_ProcessFailed(
       ProcessFailed::make(IID_ICoreWebView2ProcessFailedEventHandler,
                           [this, generation](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* failure) {
                             COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
@@ -177,6 +219,7 @@ HRESULT WebViewHost::configure(ICoreWebView2* view) {
                             return S_OK;
                           }).get(),
       &token);
+  if (FAILED(result)) return result;
   // Runtimes older than the context-menu API show their own menu; nothing else depends on it.
   if (auto menus = ComPtr<ICoreWebView2>(view).query<ICoreWebView2_11>(IID_ICoreWebView2_11)) {
     menus->add_ContextMenuRequested(
@@ -194,7 +237,8 @@ HRESULT WebViewHost::configure(ICoreWebView2* view) {
 void WebViewHost::add_scripts_then_navigate(std::size_t next) {
   if (!view_) return;
   if (next > setup_.page_scripts.size()) {
-    view_->Navigate(setup_.start_url.c_str());
+    const HRESULT navigated = view_->Navigate(setup_.start_url.c_str());
+    if (FAILED(navigated)) page_not_opened(navigated);
     return;
   }
   const std::wstring& script = next == 0 ? bridge_script_ : setup_.page_scripts[next - 1];
@@ -243,33 +287,41 @@ void WebViewHost::on_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
 
 // The browser process is gone, and with it every object of this web view. A new environment
 // on the same data folder is made only once the old browser's processes have all ended
-// (BrowserProcessExited), so that it does not join the dying one; should that event not come,
-// after a bounded wait.
+// (BrowserProcessExited, which may have come already), so that it does not join the dying one;
+// should that event not come, after a bounded wait.
 void WebViewHost::recreate_after_browser_exit() {
-  const ComPtr<ICoreWebView2Environment> old_environment = environment_;
+  // The old environment's watch outlives letting it go: its event says when to start again.
+  const std::shared_ptr<BrowserExitWatch> watch = std::move(exit_watch_);
   let_go();
   const unsigned generation = generation_;
   auto restarted = std::make_shared<bool>(false);
-  auto exited = old_environment.query<ICoreWebView2Environment5>(IID_ICoreWebView2Environment5);
-  auto token = std::make_shared<EventRegistrationToken>();
-  auto restart = [this, generation, restarted, exited, token] {
-    if (*restarted) return;
-    *restarted = true;
-    if (exited) exited->remove_BrowserProcessExited(*token);
+  auto restart = [this, generation, restarted, watch] {
+    if (std::exchange(*restarted, true)) return;
+    if (watch) watch->stop();
     if (generation == generation_) start();
   };
-  if (exited) {
-    auto post = setup_.post;
-    exited->add_BrowserProcessExited(
-        BrowserProcessExited::make(IID_ICoreWebView2BrowserProcessExitedEventHandler,
-                                   [post, restart](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
-                                     // Not inside the environment's own callback.
-                                     if (post) post(restart);
-                                     return S_OK;
-                                   }).get(),
-        token.get());
+  if (watch && watch->exited) {
+    restart();
+    return;
   }
+  if (watch) watch->then = restart;
   if (setup_.post_after) setup_.post_after(browser_exit_wait_ms, restart);
+}
+
+// The page cannot be opened in a web view that was made: a failed start, or the page lost
+// when it was made anew after a failure.
+void WebViewHost::page_not_opened(HRESULT result) {
+  if (controllers_made_ <= 1) {
+    fail("cannot open the page", result);
+    return;
+  }
+  if (setup_.post) {
+    setup_.post([this, generation = generation_] {
+      if (generation != generation_) return;
+      let_go();
+      if (events_.page_lost) events_.page_lost();
+    });
+  }
 }
 
 void WebViewHost::close() {
@@ -279,10 +331,13 @@ void WebViewHost::close() {
 
 void WebViewHost::let_go() {
   ++generation_;
-  if (controller_) controller_->Close();
+  if (exit_watch_) std::exchange(exit_watch_, nullptr)->stop();
+  // No longer this window's controller while it closes: a focus or size message that Close
+  // causes reaches nothing.
+  const ComPtr<ICoreWebView2Controller> closing = std::move(controller_);
   view_.reset();
-  controller_.reset();
   environment_.reset();
+  if (closing) closing->Close();
 }
 
 void WebViewHost::set_bounds(const RECT& bounds) {

@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/host_app.h"
 #include "host/win/com_ptr.h"
+#include "host/win/creation_retry.h"
 #include "host/win/process_failure.h"
 #include "host/win/web_message_bridge.h"
 #include "host/win/webview2_loader.h"
@@ -40,8 +42,8 @@ struct WebViewEvents {
 };
 
 // The web view filling a window's content area. Creation is asynchronous: start() asks the
-// runtime for an environment and a controller and sets them up when they arrive. A controller
-// that cannot be made is asked for again from a new environment a few times before `failed`.
+// runtime for an environment and a controller and sets them up when they arrive. One that cannot
+// be made is asked for again from a new environment while CreationRetries allows, then `failed`.
 // The page is reloaded when its process dies or stays hung, and the web view made anew when the
 // browser process dies, within a bounded budget; past it `page_lost`.
 class WebViewHost {
@@ -69,7 +71,20 @@ class WebViewHost {
   void set_background(COREWEBVIEW2_COLOR colour);
 
  private:
+  // The environment's BrowserProcessExited, watched while the environment is this web view's
+  // or a new one waits for it; `then` runs once it has come.
+  struct BrowserExitWatch {
+    bool exited = false;
+    std::function<void()> then;
+    ComPtr<ICoreWebView2Environment5> source;
+    EventRegistrationToken token{};
+    void stop();
+  };
+
   HRESULT on_environment(HRESULT result, ICoreWebView2Environment* environment);
+  void watch_browser_exit();
+  void creation_failed(CreationStage stage, HRESULT result);
+  void page_not_opened(HRESULT result);
   HRESULT on_controller(HRESULT result, ICoreWebView2Controller* controller);
   HRESULT configure(ICoreWebView2* view);
   void add_scripts_then_navigate(std::size_t next);
@@ -88,7 +103,9 @@ class WebViewHost {
   RECT bounds_{};
   bool shown_ = true;
   bool closed_ = false;
-  int controller_failures_ = 0;
+  CreationRetries retries_;
+  int controllers_made_ = 0;
+  std::shared_ptr<BrowserExitWatch> exit_watch_;
   ComPtr<ICoreWebView2Environment> environment_;
   ComPtr<ICoreWebView2Controller> controller_;
   ComPtr<ICoreWebView2> view_;

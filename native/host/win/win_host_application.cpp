@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include <memory>
+#include <utility>
 
 #include "host/groups/builtin_command_groups.h"
 #include "host/call/command_router.h"
@@ -39,15 +40,16 @@ std::string failure_title = "Orvexa";
 // then the report goes to standard error and the process ends through the fail-fast stop. The
 // report names the caller's place, as the fatal report always does.
 [[noreturn]] void setup_failed(const std::string& why, SetupFailure kind = SetupFailure::other,
-                               const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-  show_setup_failure(kind, why, failure_title);
+                               HWND owner = nullptr, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE()) {
+  show_setup_failure(kind, why, failure_title, owner);
   platform::fatal_error(std::string(setup_failure) + why, file, line);
 }
 
 template <class T>
 T must(Result<T, std::string> result, const char* file = __builtin_FILE(),
        int line = __builtin_LINE()) {
-  if (!result) setup_failed(result.error(), SetupFailure::other, file, line);
+  if (!result) setup_failed(result.error(), SetupFailure::other, nullptr, file, line);
   return std::move(result).value();
 }
 
@@ -61,6 +63,7 @@ std::wstring wide_or_fail(const std::string& text) {
 struct OpenWindow {
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<WebViewHost> webview;
+  bool failed = false;  // its set-up failure is being told
 };
 
 }  // namespace
@@ -145,7 +148,18 @@ void WinHostApplication::run() {
                          if (open.window) open.window->post_after(delay, std::move(task));
                        }};
     WebViewEvents webview_events{
-        .failed = [](const std::string& why) { setup_failed(why); },
+        // Told inside the runtime's callbacks: the box, a modal loop of its own, waits until the
+        // callback has returned, and nothing of the web view runs under it.
+        .failed =
+            [&open](const std::string& why) {
+              if (!open.window) setup_failed(why);
+              open.window->post([&open, why] {
+                // The box's loop runs the window's tasks too: one box, for the first failure.
+                if (std::exchange(open.failed, true)) return;
+                if (open.webview) open.webview->close();
+                setup_failed(why, SetupFailure::other, open.window->handle());
+              });
+            },
         .page_lost = [&open] { if (open.window) open.window->show_message(page_lost_message); }};
     open.webview = std::make_unique<WebViewHost>(open.window->handle(), std::move(setup),
                                                  loader.create_environment,

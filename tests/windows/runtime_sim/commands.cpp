@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <map>
+#include <string>
 
 #include "com_object.h"
 #include "environment.h"
@@ -10,6 +11,8 @@
 namespace orvexa::runtime_sim {
 
 namespace {
+
+constexpr unsigned default_unresponsive_interval_ms = 5000;
 
 // The newest web view that is still open, the one the window shows.
 WebView* shown_webview() {
@@ -39,7 +42,9 @@ void run_command(const std::string& text) {
     log_event("violation", {{"what", "command without an open web view: " + text}});
     return;
   }
-  if (word == "process-failed" && kinds.contains(rest)) {
+  if (word == "process-failed" && rest == "browser exit-first") {
+    webview->environment()->fail_browser_process(true);
+  } else if (word == "process-failed" && kinds.contains(rest)) {
     const auto kind = kinds.at(rest);
     if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
       webview->environment()->fail_browser_process();
@@ -51,7 +56,10 @@ void run_command(const std::string& text) {
       webview->raise_process_failed(kind);
     }
   } else if (word == "hang") {
-    webview->start_hang();
+    // The reference: while the renderer stays hung, the event is raised again "every few
+    // seconds"; its process-events guide shows about 15 s. A test may name the cadence.
+    webview->start_hang(rest.empty() ? default_unresponsive_interval_ms
+                                     : static_cast<unsigned>(std::stoul(rest)));
   } else if (word == "recover") {
     webview->stop_hang("recovered");
   } else if (word == "context-menu") {

@@ -1,7 +1,11 @@
 #include "controller.h"
 
+#include <algorithm>
+
 #include "environment.h"
 #include "event_log.h"
+#include "held_folder.h"
+#include "scenario.h"
 #include "webview.h"
 
 namespace orvexa::runtime_sim {
@@ -91,8 +95,13 @@ HRESULT Controller::SetBoundsAndZoomFactor(RECT bounds, double zoom) {
 }
 
 HRESULT Controller::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
+  if (closing_) {
+    log_event("violation", {{"what", "MoveFocus on a controller that is being closed"}});
+  }
   if (FAILED(usable())) return usable();
-  log_event("move_focus", {{"reason", static_cast<int>(reason)}});
+  // The page takes the keyboard focus from its parent.
+  SetFocus(window_);
+  log_event("move_focus", {{"reason", static_cast<int>(reason)}, {"taken", GetFocus() == window_}});
   return S_OK;
 }
 
@@ -120,10 +129,23 @@ HRESULT Controller::NotifyParentWindowPositionChanged() {
 HRESULT Controller::Close() {
   if (closed_) return S_OK;
   closed_ = true;
+  closing_ = true;
   log_event("close", {{"parent_alive", IsWindow(parent_) != FALSE}});
+  // The page's window gives the focus back to its parent as it goes, which tells the parent so
+  // (WM_SETFOCUS) while Close is still running.
+  if (window_ != nullptr && GetFocus() == window_ && IsWindow(parent_)) SetFocus(parent_);
+  closing_ = false;
   if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
   window_ = nullptr;
   webview_->close();
+  // The browser processes begin to end once the program has closed its last web view, and
+  // hold the data folder until they have.
+  const auto open = std::ranges::count_if(webview_->environment()->webviews,
+                                          [](const WebView* webview) { return !webview->closed(); });
+  if (open == 0 && scenario().folder_lingers_ms > 0) {
+    hold_folder_after_release(webview_->environment()->folder(), scenario().folder_lingers_ms);
+    log_event("folder_lingers", {{"ms", scenario().folder_lingers_ms}});
+  }
   return S_OK;
 }
 

@@ -55,6 +55,7 @@ class Controller final : public ComObject<ICoreWebView2Controller2> {
   double zoom_ = 1.0;
   COREWEBVIEW2_COLOR background_{255, 255, 255, 255};
   bool closed_ = false;
+  bool closing_ = false;
   EventList<IUnknown> kept_;
 };
 

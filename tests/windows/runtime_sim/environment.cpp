@@ -6,6 +6,7 @@
 #include "controller.h"
 #include "event_args.h"
 #include "event_log.h"
+#include "held_folder.h"
 #include "parent_watch.h"
 #include "scenario.h"
 #include "ui_queue.h"
@@ -68,6 +69,8 @@ HRESULT Environment::CreateCoreWebView2Controller(
   HRESULT outcome = S_OK;
   if (browser_gone_) {
     outcome = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  } else if (scenario().held_folder_fails_controller && folder_held_by_another_instance(folder_)) {
+    outcome = scenario().held_folder_result;
   } else if (attempt <= scenario().controller_failures) {
     outcome = E_FAIL;
   }
@@ -157,9 +160,20 @@ void Environment::raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   }
 }
 
-void Environment::fail_browser_process() {
+// The reference does not order ProcessFailed and BrowserProcessExited: by default the failure
+// comes first and the exit once the web views are let go; `exit_first` tells the exit first
+// (every process already gone and the folder released) and the failure after it.
+void Environment::fail_browser_process(bool exit_first) {
   if (browser_gone_) return;
   browser_gone_ = true;
+  if (exit_first) {
+    for (WebView* webview : webviews) webview->lose_browser_process();
+    raise_browser_exited(false);
+    Ref<Environment> self(this);
+    run_later([self] { self->raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED); },
+              200);
+    return;
+  }
   folders_in_use().insert(folder_);
   raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
   for (WebView* webview : webviews) webview->lose_browser_process();
@@ -177,16 +191,15 @@ void Environment::exit_when_released(int waited_ms) {
     return;
   }
   Ref<Environment> self(this);
-  run_later(
-      [self, released] {
-        folders_in_use().erase(self->folder_);
-        log_event("browser_process_exited", {{"web_views_released", released}});
-        auto arguments = make<BrowserProcessExitedArgs>();
-        self->browser_process_exited_.raise(
-            static_cast<ICoreWebView2Environment*>(self.get()),
-            static_cast<ICoreWebView2BrowserProcessExitedEventArgs*>(arguments.get()));
-      },
-      200);
+  run_later([self, released] { self->raise_browser_exited(released); }, 200);
+}
+
+void Environment::raise_browser_exited(bool web_views_released) {
+  folders_in_use().erase(folder_);
+  log_event("browser_process_exited", {{"web_views_released", web_views_released}});
+  auto arguments = make<BrowserProcessExitedArgs>();
+  browser_process_exited_.raise(static_cast<ICoreWebView2Environment*>(this),
+                                static_cast<ICoreWebView2BrowserProcessExitedEventArgs*>(arguments.get()));
 }
 
 }  // namespace orvexa::runtime_sim

@@ -23,8 +23,9 @@ class Environment final : public ComObject<ICoreWebView2Environment5> {
   // Web views made from this environment and not yet released.
   std::vector<WebView*> webviews;
   // The browser process failed: every web view hears of it, and BrowserProcessExited follows
-  // once they are all closed or released (or after a while in any case).
-  void fail_browser_process();
+  // once they are all closed or released (or after a while in any case); or, `exit_first`, the
+  // other way round.
+  void fail_browser_process(bool exit_first = false);
   // Raises ProcessFailed of `kind` on every live web view of this environment.
   void raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
 
@@ -50,6 +51,7 @@ class Environment final : public ComObject<ICoreWebView2Environment5> {
  private:
   ~Environment() override;
   void exit_when_released(int waited_ms);
+  void raise_browser_exited(bool web_views_released);
 
   std::wstring folder_;
   bool browser_gone_ = false;

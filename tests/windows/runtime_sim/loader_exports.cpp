@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "environment.h"
 #include "event_log.h"
+#include "held_folder.h"
 #include "scenario.h"
 #include "ui_queue.h"
 
@@ -89,6 +90,19 @@ STDAPI CreateCoreWebView2EnvironmentWithOptions(
     delay = environment_delay_while_closing_ms;
   }
   Ref completed(handler);
+  // The WebView2Feedback tracker: a program started while its previous instance's browser
+  // processes still hold the folder gets ERROR_INVALID_STATE or ERROR_BUSY for a few seconds.
+  if (!scenario().held_folder_fails_controller && folder_held_by_another_instance(folder)) {
+    const HRESULT held = scenario().held_folder_result;
+    run_later(
+        [completed, held] {
+          log_event("environment_completion", {{"result", hresult_text(held)}});
+          completed->Invoke(held, nullptr);
+          log_event("environment_completion_returned", {});
+        },
+        delay);
+    return S_OK;
+  }
   run_later(
       [completed, folder] {
         auto environment = make<Environment>(folder);

@@ -25,6 +25,19 @@ Scenario read_scenario() {
       read.close_during_controller = true;
     } else if (word.starts_with("controller-fails=")) {
       read.controller_failures = std::stoi(word.substr(word.find('=') + 1));
+    } else if (word.starts_with("navigate-fails=")) {
+      read.navigate_failure = std::stoi(word.substr(word.find('=') + 1));
+    } else if (word == "resource-handler-fails") {
+      read.resource_handler_fails = true;
+    } else if (word.starts_with("folder-lingers=")) {
+      read.folder_lingers_ms = static_cast<unsigned>(std::stoul(word.substr(word.find('=') + 1)));
+    } else if (word == "held-folder=environment:invalid-state" ||
+               word == "held-folder=environment:busy" ||
+               word == "held-folder=controller:invalid-state" ||
+               word == "held-folder=controller:busy") {
+      read.held_folder_fails_controller = word.find("controller") != std::string::npos;
+      read.held_folder_result = word.ends_with("busy") ? HRESULT_FROM_WIN32(ERROR_BUSY)
+                                                       : HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
     } else if (!word.empty()) {
       log_event("violation", {{"what", "unknown scenario word " + word}});
     }

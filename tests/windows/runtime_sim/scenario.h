@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace orvexa::runtime_sim {
@@ -10,11 +12,24 @@ namespace orvexa::runtime_sim {
 //   close-during-environment   the program's window gets WM_CLOSE while the environment is made
 //   close-during-controller    the parent window gets WM_CLOSE while the controller is made
 //   controller-fails=N         the first N controller creations fail with E_FAIL
+//   navigate-fails=N           the Nth Navigate fails with E_FAIL
+//   resource-handler-fails     add_WebResourceRequested fails with E_FAIL
+//   folder-lingers=MS          the browser processes hold the data folder for MS after the
+//                              program let go of its last environment (a program that closes)
+//   held-folder=STAGE:RESULT   how a data folder held by another instance's browser fails this
+//                              one: STAGE environment or controller, RESULT invalid-state
+//                              (ERROR_INVALID_STATE) or busy (ERROR_BUSY); by default
+//                              environment:invalid-state
 struct Scenario {
   bool no_runtime = false;
   bool close_during_environment = false;
   bool close_during_controller = false;
   int controller_failures = 0;
+  int navigate_failure = 0;
+  bool resource_handler_fails = false;
+  unsigned folder_lingers_ms = 0;
+  bool held_folder_fails_controller = false;
+  HRESULT held_folder_result = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
 };
 
 const Scenario& scenario();

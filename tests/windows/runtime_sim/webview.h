@@ -31,7 +31,8 @@ class WebView final : public ComObject<ICoreWebView2_11> {
 
   // What a test asks the page or its processes to do.
   void raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
-  void start_hang();
+  // The renderer stops answering; the runtime reports it every `every_ms` until it answers again.
+  void start_hang(unsigned every_ms);
   void stop_hang(const char* why);
   void open_context_menu(std::optional<std::wstring> selection);
   void fetch(const std::wstring& uri);
@@ -68,8 +69,11 @@ class WebView final : public ComObject<ICoreWebView2_11> {
                    frame_navigation_starting_)
   ORVEXA_SIM_EVENT(NavigationCompleted, ICoreWebView2NavigationCompletedEventHandler,
                    navigation_completed_)
-  ORVEXA_SIM_EVENT(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler,
-                   web_resource_requested_)
+  HRESULT STDMETHODCALLTYPE add_WebResourceRequested(
+      ICoreWebView2WebResourceRequestedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_WebResourceRequested(EventRegistrationToken token) override {
+    return web_resource_requested_.remove(token);
+  }
   ORVEXA_SIM_EVENT(WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler,
                    web_message_received_)
   ORVEXA_SIM_EVENT(ProcessFailed, ICoreWebView2ProcessFailedEventHandler, process_failed_)

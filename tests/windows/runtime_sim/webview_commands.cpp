@@ -11,9 +11,6 @@ namespace orvexa::runtime_sim {
 
 namespace {
 
-// The reference: while the renderer stays hung, the event is raised again every few seconds.
-constexpr unsigned unresponsive_interval_ms = 5000;
-
 COREWEBVIEW2_PROCESS_FAILED_REASON reason_for(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   return kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE
              ? COREWEBVIEW2_PROCESS_FAILED_REASON_UNRESPONSIVE
@@ -36,16 +33,16 @@ void WebView::raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
                         static_cast<ICoreWebView2ProcessFailedEventArgs*>(arguments.get()));
 }
 
-void WebView::start_hang() {
+void WebView::start_hang(unsigned every_ms) {
   if (closed_ || dead_ || hung_) return;
   hung_ = true;
   const unsigned round = ++hang_round_;
   Ref<WebView> self(this);
   auto report = std::make_shared<std::function<void()>>();
-  *report = [self, round, report] {
+  *report = [self, round, report, every_ms] {
     if (!self->hung_ || self->hang_round_ != round) return;
     self->raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
-    run_later(*report, unresponsive_interval_ms);
+    run_later(*report, every_ms);
   };
   run_later(*report);
 }

@@ -7,6 +7,7 @@
 #include "environment.h"
 #include "event_args.h"
 #include "event_log.h"
+#include "scenario.h"
 #include "ui_queue.h"
 #include "uri_text.h"
 #include "web_resources.h"
@@ -55,10 +56,24 @@ std::string title_of(const std::string& html) {
 HRESULT WebView::Navigate(LPCWSTR uri) {
   if (FAILED(dead_or(S_OK))) return dead_or(S_OK);
   if (uri == nullptr || origin_of(uri).empty()) return E_INVALIDARG;
+  static int navigations = 0;
+  if (++navigations == scenario().navigate_failure) {
+    log_event("navigate_failed", {{"uri", utf8(uri)}, {"result", hresult_text(E_FAIL)}});
+    return E_FAIL;
+  }
   log_event("navigate", {{"uri", utf8(uri)}, {"settings", settings_->snapshot()}});
   navigated_ = true;
   begin_navigation(uri);
   return S_OK;
+}
+
+HRESULT WebView::add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
+                                          EventRegistrationToken* token) {
+  if (scenario().resource_handler_fails) {
+    log_event("resource_handler_refused", {{"result", hresult_text(E_FAIL)}});
+    return E_FAIL;
+  }
+  return web_resource_requested_.add(handler, token);
 }
 
 HRESULT WebView::Reload() {
