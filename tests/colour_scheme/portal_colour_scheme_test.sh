@@ -2,7 +2,7 @@
 # The real program follows the desktop portal's colour scheme, as GNOME's and KDE's dark styles
 # reach it: read at start, and followed while the window is open, through a stand-in portal on a
 # session bus of the test's own (run inside dbus-run-session) and a virtual display of its own.
-# The page's panel colour in the screenshots tells the scheme: #2F2F2F dark, #F6F6F6 light.
+# The page's panel and its cards tell the scheme: #2F2F2F and #3A3A3A dark, #F6F6F6 and white light.
 #   portal_colour_scheme_test.sh ORVEXA ORVEXA_CLOSE_WINDOW SCREENSHOT_FOLDER
 set -u
 program=$1 close_window=$2 shots=$3
@@ -26,21 +26,26 @@ start_portal() {
 }
 stop_portal() { kill "$portal" 2>/dev/null; wait "$portal" 2>/dev/null; portal=""; }
 
-# The panel's colour at the window's top left corner, as #RRGGBB; saves the screenshot as NAME.
-panel_colour() {
+# The colours at the window's top left corner (the panel) and inside the first card, as
+# "#RRGGBB #RRGGBB"; saves the screenshot as NAME.
+surface_colours() {
   import -window "$window" "$shots/$1.png"
-  convert "$shots/$1.png" -crop 1x1+4+4 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
+  local at
+  for at in +4+4 +300+105; do
+    convert "$shots/$1.png" -crop "1x1$at" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
+  done | paste -sd ' '
 }
 
-# Waits up to 5 s for the panel to show COLOUR; the last screenshot is kept as NAME.
-expect_panel() {
-  local colour=$1 name=$2 seen=""
+# Waits up to 5 s for the panel and the card to show COLOURS ("panel card"); the last
+# screenshot is kept as NAME.
+expect_surfaces() {
+  local colours=$1 name=$2 seen=""
   for _ in $(seq 25); do
-    seen=$(panel_colour "$name")
-    [ "$seen" = "$colour" ] && { echo "$name: panel $seen"; return 0; }
+    seen=$(surface_colours "$name")
+    [ "$seen" = "$colours" ] && { echo "$name: panel and card $seen"; return 0; }
     sleep 0.2
   done
-  fail "$name: the panel is $seen, not $colour (see $shots/$name.png)"
+  fail "$name: panel and card are $seen, not $colours (see $shots/$name.png)"
 }
 
 start_program() {
@@ -66,23 +71,23 @@ close_program() {
 # Dark at start; light, then dark again, switched while the window is open.
 start_portal 1
 start_program && {
-  expect_panel '#2F2F2F' portal-dark-at-start
+  expect_surfaces '#2F2F2F #3A3A3A' portal-dark-at-start
   /usr/bin/python3 "$here/portal_standin.py" set 2
-  expect_panel '#F6F6F6' portal-switched-to-light
+  expect_surfaces '#F6F6F6 #FFFFFF' portal-switched-to-light
   /usr/bin/python3 "$here/portal_standin.py" set 1
-  expect_panel '#2F2F2F' portal-switched-back-to-dark
+  expect_surfaces '#2F2F2F #3A3A3A' portal-switched-back-to-dark
   /usr/bin/python3 "$here/portal_standin.py" set 0
-  expect_panel '#F6F6F6' portal-no-preference
+  expect_surfaces '#F6F6F6 #FFFFFF' portal-no-preference
   close_program
 }
 stop_portal
 
 # A portal before version 2, with Read only.
 start_portal 1 --read-only
-start_program && { expect_panel '#2F2F2F' older-portal-dark-at-start; close_program; }
+start_program && { expect_surfaces '#2F2F2F #3A3A3A' older-portal-dark-at-start; close_program; }
 stop_portal
 
 # No portal on the bus: the desktop's GTK settings, light here, as before.
-start_program && { expect_panel '#F6F6F6' no-portal-light; close_program; }
+start_program && { expect_surfaces '#F6F6F6 #FFFFFF' no-portal-light; close_program; }
 
 [ "$failures" -eq 0 ] && echo "all held" || exit 1
