@@ -1,5 +1,6 @@
 ; Orvexa's Windows installer: the program and its WebView2 loader in Program Files, a Start-menu
 ; entry, and an entry in the list of installed programs with an uninstaller. Per machine, 64-bit.
+; In Simplified Chinese where that is the user's UI language, in English elsewhere.
 ; packaging/windows/CMakeLists.txt builds it and passes every name and number with /D:
 ;   PRODUCT_NAME, PRODUCT_VERSION, VERSION_QUAD (four numbers), PUBLISHER, PROGRAM_DIR (the
 ;   folder with orvexa.exe and WebView2Loader.dll), ICON_FILE, OUTPUT_FILE.
@@ -17,12 +18,6 @@ ManifestDPIAware true
 ; is already installed"): per machine through the 32-bit registry view, per user in HKCU.
 !define WEBVIEW2_CLIENT_KEY "Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 !define WEBVIEW2_PAGE "https://developer.microsoft.com/microsoft-edge/webview2/"
-; What the user is told when the runtime is missing. Continued lines start at the margin: a
-; continuation keeps the next line's leading spaces.
-!define WEBVIEW2_MISSING "${PRODUCT_NAME} needs the Microsoft Edge WebView2 Runtime to show its \
-window, and the runtime is not installed on this computer.$\n$\nYou can get it free from \
-Microsoft's WebView2 page:$\n${WEBVIEW2_PAGE}$\n$\n${PRODUCT_NAME} will not start until the \
-runtime is installed."
 
 Name "${PRODUCT_NAME}"
 OutFile "${OUTPUT_FILE}"
@@ -49,10 +44,29 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is the language of every other system.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
 
 ; The runtime's version as registered, or empty when it is not installed.
 Var WebView2Version
+
+; Continued lines start at the margin: a continuation keeps the next line's leading spaces.
+LangString WebView2Missing ${LANG_ENGLISH} "${PRODUCT_NAME} needs the Microsoft Edge WebView2 \
+Runtime to show its window, and the runtime is not installed on this computer.$\n$\nYou can get \
+it free from Microsoft's WebView2 page:$\n${WEBVIEW2_PAGE}$\n$\n${PRODUCT_NAME} will not start \
+until the runtime is installed.$\n$\nInstall ${PRODUCT_NAME} anyway?"
+LangString WebView2Missing ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 需要 Microsoft Edge WebView2 运行时\
+才能显示窗口，但本机尚未安装该运行时。$\n$\n可从 Microsoft 的 WebView2 页面免费获取：$\n\
+${WEBVIEW2_PAGE}$\n$\n安装该运行时之前，${PRODUCT_NAME} 无法启动。$\n$\n仍要安装 ${PRODUCT_NAME} 吗？"
+LangString WebView2MissingDetail ${LANG_ENGLISH} "${PRODUCT_NAME} needs the Microsoft Edge \
+WebView2 Runtime, which is not installed: get it from ${WEBVIEW2_PAGE}"
+LangString WebView2MissingDetail ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 需要 Microsoft Edge \
+WebView2 运行时，但本机尚未安装：请从 ${WEBVIEW2_PAGE} 获取。"
+LangString WebView2Found ${LANG_ENGLISH} "Microsoft Edge WebView2 Runtime $WebView2Version is \
+installed."
+LangString WebView2Found ${LANG_SIMPCHINESE} "已安装 Microsoft Edge WebView2 运行时 \
+$WebView2Version。"
 
 ; A "pv" that is missing, empty or 0.0.0.0 means the runtime is not installed.
 Function FindWebView2Runtime
@@ -74,18 +88,16 @@ Function .onInit
   Call FindWebView2Runtime
   ${If} $WebView2Version == ""
     ; A silent install goes on; its details say what is missing.
-    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "${WEBVIEW2_MISSING}$\n$\n\
-Install ${PRODUCT_NAME} anyway?" /SD IDYES IDYES +2
+    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$(WebView2Missing)" /SD IDYES IDYES +2
     Abort
   ${EndIf}
 FunctionEnd
 
 Section "${PRODUCT_NAME}"
   ${If} $WebView2Version == ""
-    DetailPrint "${PRODUCT_NAME} needs the Microsoft Edge WebView2 Runtime, which is not installed: \
-get it from ${WEBVIEW2_PAGE}"
+    DetailPrint "$(WebView2MissingDetail)"
   ${Else}
-    DetailPrint "Microsoft Edge WebView2 Runtime $WebView2Version is installed."
+    DetailPrint "$(WebView2Found)"
   ${EndIf}
 
   SetOutPath "$INSTDIR"
