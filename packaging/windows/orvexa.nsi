@@ -15,7 +15,8 @@ ManifestDPIAware true
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT_NAME}"
 ; Where the Evergreen WebView2 Runtime registers itself (Microsoft's "Detect if a WebView2 Runtime
-; is already installed"): per machine through the 32-bit registry view, per user in HKCU.
+; is already installed"): per machine through the 32-bit registry view, per user in the user's own
+; Software key (see FindUserHive).
 !define WEBVIEW2_CLIENT_KEY "Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 !define WEBVIEW2_PAGE "https://developer.microsoft.com/microsoft-edge/webview2/"
 
@@ -50,6 +51,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 ; The runtime's version as registered, or empty when it is not installed.
 Var WebView2Version
+; The installing user's hive: its name under HKEY_USERS (the user's SID), or empty for HKCU; and
+; the hive as the details name it.
+Var UserHive
+Var UserHiveName
 
 ; Continued lines start at the margin: a continuation keeps the next line's leading spaces.
 LangString WebView2Missing ${LANG_ENGLISH} "${PRODUCT_NAME} needs the Microsoft Edge WebView2 \
@@ -67,6 +72,65 @@ LangString WebView2Found ${LANG_ENGLISH} "Microsoft Edge WebView2 Runtime $WebVi
 installed."
 LangString WebView2Found ${LANG_SIMPCHINESE} "已安装 Microsoft Edge WebView2 运行时 \
 $WebView2Version。"
+LangString UserHiveDetail ${LANG_ENGLISH} "Per-user WebView2 Runtime looked for in $UserHiveName."
+LangString UserHiveDetail ${LANG_SIMPCHINESE} "已在 $UserHiveName 中查找按用户安装的 WebView2 运行时。"
+
+; The per-user runtime registers in the hive of the user who installed it. An installer that a
+; standard user started and an administrator's credentials elevated runs as that administrator, so
+; its HKCU is the administrator's hive, not that of the user who will run Orvexa. That user is the
+; one logged on to this session: WTS names them, their SID names their hive under HKEY_USERS,
+; loaded while they are logged on. Without an interactive user, or when the name does not resolve
+; or the hive is not there, the per-user runtime is looked for in HKCU.
+Function FindUserHive
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $UserHive ""
+  StrCpy $UserHiveName "HKEY_CURRENT_USER"
+  ; WTS_CURRENT_SERVER_HANDLE (0), WTS_CURRENT_SESSION (-1); WTSUserName 5, WTSDomainName 7.
+  StrCpy $3 ""
+  System::Call 'wtsapi32::WTSQuerySessionInformationW(p 0, i -1, i 5, *p .r1, *i .r2) i .r0'
+  ${If} $0 <> 0
+    System::Call 'kernel32::lstrcpynW(w .r3, p r1, i ${NSIS_MAX_STRLEN})'
+    System::Call 'wtsapi32::WTSFreeMemory(p r1)'
+  ${EndIf}
+  ${If} $3 != ""
+    System::Call 'wtsapi32::WTSQuerySessionInformationW(p 0, i -1, i 7, *p .r1, *i .r2) i .r0'
+    ${If} $0 <> 0
+      System::Call 'kernel32::lstrcpynW(w .r4, p r1, i ${NSIS_MAX_STRLEN})'
+      System::Call 'wtsapi32::WTSFreeMemory(p r1)'
+      ${If} $4 != ""
+        StrCpy $3 "$4\$3"
+      ${EndIf}
+    ${EndIf}
+    ; SECURITY_MAX_SID_SIZE bytes for the SID.
+    System::Alloc 68
+    Pop $4
+    System::Call 'advapi32::LookupAccountNameW(p 0, w r3, p r4, *i 68, w .r2, \
+*i ${NSIS_MAX_STRLEN}, *i .r1) i .r0'
+    ${If} $0 <> 0
+      System::Call 'advapi32::ConvertSidToStringSidW(p r4, *p .r1) i .r0'
+      ${If} $0 <> 0
+        System::Call 'kernel32::lstrcpynW(w .r2, p r1, i ${NSIS_MAX_STRLEN})'
+        System::Call 'kernel32::LocalFree(p r1)'
+        ClearErrors
+        EnumRegKey $0 HKU "$2" 0
+        ${IfNot} ${Errors}
+          StrCpy $UserHive $2
+          StrCpy $UserHiveName "HKEY_USERS\$2"
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+    System::Free $4
+  ${EndIf}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
 
 ; A "pv" that is missing, empty or 0.0.0.0 means the runtime is not installed.
 Function FindWebView2Runtime
@@ -74,7 +138,11 @@ Function FindWebView2Runtime
   ReadRegStr $0 HKLM "SOFTWARE\WOW6432Node\${WEBVIEW2_CLIENT_KEY}" "pv"
   ${If} $0 == ""
   ${OrIf} $0 == "0.0.0.0"
-    ReadRegStr $0 HKCU "Software\${WEBVIEW2_CLIENT_KEY}" "pv"
+    ${If} $UserHive != ""
+      ReadRegStr $0 HKU "$UserHive\Software\${WEBVIEW2_CLIENT_KEY}" "pv"
+    ${Else}
+      ReadRegStr $0 HKCU "Software\${WEBVIEW2_CLIENT_KEY}" "pv"
+    ${EndIf}
   ${EndIf}
   ${If} $0 != ""
   ${AndIf} $0 != "0.0.0.0"
@@ -85,6 +153,7 @@ FunctionEnd
 Function .onInit
   SetShellVarContext all
   SetRegView 64
+  Call FindUserHive
   Call FindWebView2Runtime
   ${If} $WebView2Version == ""
     ; A silent install goes on; its details say what is missing.
@@ -94,6 +163,7 @@ Function .onInit
 FunctionEnd
 
 Section "${PRODUCT_NAME}"
+  DetailPrint "$(UserHiveDetail)"
   ${If} $WebView2Version == ""
     DetailPrint "$(WebView2MissingDetail)"
   ${Else}
