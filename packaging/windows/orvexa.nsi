@@ -1,5 +1,6 @@
 ; Orvexa's Windows installer: the program and its WebView2 loader in Program Files, a Start-menu
 ; entry, and an entry in the list of installed programs with an uninstaller. Per machine, 64-bit.
+; In Simplified Chinese where that is the user's UI language, in English elsewhere.
 ; packaging/windows/CMakeLists.txt builds it and passes every name and number with /D:
 ;   PRODUCT_NAME, PRODUCT_VERSION, VERSION_QUAD (four numbers), PUBLISHER, PROGRAM_DIR (the
 ;   folder with orvexa.exe and WebView2Loader.dll), ICON_FILE, OUTPUT_FILE.
@@ -11,18 +12,16 @@ ManifestDPIAware true
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WinMessages.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT_NAME}"
 ; Where the Evergreen WebView2 Runtime registers itself (Microsoft's "Detect if a WebView2 Runtime
-; is already installed"): per machine through the 32-bit registry view, per user in HKCU.
+; is already installed"): per machine through the 32-bit registry view, per user in the user's own
+; Software key (see FindUserHive).
 !define WEBVIEW2_CLIENT_KEY "Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 !define WEBVIEW2_PAGE "https://developer.microsoft.com/microsoft-edge/webview2/"
-; What the user is told when the runtime is missing. Continued lines start at the margin: a
-; continuation keeps the next line's leading spaces.
-!define WEBVIEW2_MISSING "${PRODUCT_NAME} needs the Microsoft Edge WebView2 Runtime to show its \
-window, and the runtime is not installed on this computer.$\n$\nYou can get it free from \
-Microsoft's WebView2 page:$\n${WEBVIEW2_PAGE}$\n$\n${PRODUCT_NAME} will not start until the \
-runtime is installed."
+; The program's top-level window; WM_CLOSE on it ends the program normally.
+!define MAIN_WINDOW_CLASS "OrvexaMainWindow"
 
 Name "${PRODUCT_NAME}"
 OutFile "${OUTPUT_FILE}"
@@ -30,6 +29,9 @@ InstallDir "$PROGRAMFILES64\${PRODUCT_NAME}"
 ; A reinstall goes where the last install went.
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
+; A file that cannot be written is retried or the install stops; skipping it would leave a mix of
+; two versions. A silent install stops.
+AllowSkipFiles off
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -49,10 +51,113 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The first is the language of every other system.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
 
 ; The runtime's version as registered, or empty when it is not installed.
 Var WebView2Version
+; The installing user's hive: its name under HKEY_USERS (the user's SID), or empty for HKCU; and
+; the hive as the details name it.
+Var UserHive
+Var UserHiveName
+; Where the last install went, when that is not where this one goes; else empty.
+Var PreviousFolder
+
+; Continued lines start at the margin: a continuation keeps the next line's leading spaces.
+LangString WebView2Missing ${LANG_ENGLISH} "${PRODUCT_NAME} needs the Microsoft Edge WebView2 \
+Runtime to show its window, and the runtime is not installed on this computer.$\n$\nYou can get \
+it free from Microsoft's WebView2 page:$\n${WEBVIEW2_PAGE}$\n$\n${PRODUCT_NAME} will not start \
+until the runtime is installed.$\n$\nInstall ${PRODUCT_NAME} anyway?"
+LangString WebView2Missing ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 需要 Microsoft Edge WebView2 运行时\
+才能显示窗口，但本机尚未安装该运行时。$\n$\n可从 Microsoft 的 WebView2 页面免费获取：$\n\
+${WEBVIEW2_PAGE}$\n$\n安装该运行时之前，${PRODUCT_NAME} 无法启动。$\n$\n仍要安装 ${PRODUCT_NAME} 吗？"
+LangString WebView2MissingDetail ${LANG_ENGLISH} "${PRODUCT_NAME} needs the Microsoft Edge \
+WebView2 Runtime, which is not installed: get it from ${WEBVIEW2_PAGE}"
+LangString WebView2MissingDetail ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 需要 Microsoft Edge \
+WebView2 运行时，但本机尚未安装：请从 ${WEBVIEW2_PAGE} 获取。"
+LangString WebView2Found ${LANG_ENGLISH} "Microsoft Edge WebView2 Runtime $WebView2Version is \
+installed."
+LangString WebView2Found ${LANG_SIMPCHINESE} "已安装 Microsoft Edge WebView2 运行时 \
+$WebView2Version。"
+LangString UserHiveDetail ${LANG_ENGLISH} "Per-user WebView2 Runtime looked for in $UserHiveName."
+LangString UserHiveDetail ${LANG_SIMPCHINESE} "已在 $UserHiveName 中查找按用户安装的 WebView2 运行时。"
+LangString ClosingProgram ${LANG_ENGLISH} "Closing ${PRODUCT_NAME}..."
+LangString ClosingProgram ${LANG_SIMPCHINESE} "正在关闭 ${PRODUCT_NAME}…"
+; $R0 is the program's folder, $R3 the file in use.
+LangString ProgramRunning ${LANG_ENGLISH} "${PRODUCT_NAME} is running, and its files in $R0 \
+cannot be replaced while it runs.$\n$\nClose ${PRODUCT_NAME}, including any message it shows, then \
+click Retry. Cancel stops the installation without changing anything."
+LangString ProgramRunning ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 正在运行，运行期间无法替换 $R0 中的\
+文件。$\n$\n请关闭 ${PRODUCT_NAME}（包括它显示的提示框），然后点击“重试”。点击“取消”将停止安装，不做任何\
+更改。"
+LangString ProgramRunningUninstall ${LANG_ENGLISH} "${PRODUCT_NAME} is running, and its files in \
+$R0 cannot be removed while it runs.$\n$\nClose ${PRODUCT_NAME}, including any message it shows, \
+then click Retry. Cancel stops the uninstallation without removing anything."
+LangString ProgramRunningUninstall ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 正在运行，运行期间无法删除 \
+$R0 中的文件。$\n$\n请关闭 ${PRODUCT_NAME}（包括它显示的提示框），然后点击“重试”。点击“取消”将停止卸载，\
+不删除任何文件。"
+LangString ProgramStillRunning ${LANG_ENGLISH} "${PRODUCT_NAME} is still running: $R3 is in use. \
+Nothing was changed."
+LangString ProgramStillRunning ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 仍在运行：$R3 正在使用中。未做任何\
+更改。"
+
+; The per-user runtime registers in the hive of the user who installed it. An installer that a
+; standard user started and an administrator's credentials elevated runs as that administrator, so
+; its HKCU is the administrator's hive, not that of the user who will run Orvexa. That user is the
+; one logged on to this session: WTS names them, their SID names their hive under HKEY_USERS,
+; loaded while they are logged on. Without an interactive user, or when the name does not resolve
+; or the hive is not there, the per-user runtime is looked for in HKCU.
+Function FindUserHive
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $UserHive ""
+  StrCpy $UserHiveName "HKEY_CURRENT_USER"
+  ; WTS_CURRENT_SERVER_HANDLE (0), WTS_CURRENT_SESSION (-1); WTSUserName 5, WTSDomainName 7.
+  StrCpy $3 ""
+  System::Call 'wtsapi32::WTSQuerySessionInformationW(p 0, i -1, i 5, *p .r1, *i .r2) i .r0'
+  ${If} $0 <> 0
+    System::Call 'kernel32::lstrcpynW(w .r3, p r1, i ${NSIS_MAX_STRLEN})'
+    System::Call 'wtsapi32::WTSFreeMemory(p r1)'
+  ${EndIf}
+  ${If} $3 != ""
+    System::Call 'wtsapi32::WTSQuerySessionInformationW(p 0, i -1, i 7, *p .r1, *i .r2) i .r0'
+    ${If} $0 <> 0
+      System::Call 'kernel32::lstrcpynW(w .r4, p r1, i ${NSIS_MAX_STRLEN})'
+      System::Call 'wtsapi32::WTSFreeMemory(p r1)'
+      ${If} $4 != ""
+        StrCpy $3 "$4\$3"
+      ${EndIf}
+    ${EndIf}
+    ; SECURITY_MAX_SID_SIZE bytes for the SID.
+    System::Alloc 68
+    Pop $4
+    System::Call 'advapi32::LookupAccountNameW(p 0, w r3, p r4, *i 68, w .r2, \
+*i ${NSIS_MAX_STRLEN}, *i .r1) i .r0'
+    ${If} $0 <> 0
+      System::Call 'advapi32::ConvertSidToStringSidW(p r4, *p .r1) i .r0'
+      ${If} $0 <> 0
+        System::Call 'kernel32::lstrcpynW(w .r2, p r1, i ${NSIS_MAX_STRLEN})'
+        System::Call 'kernel32::LocalFree(p r1)'
+        ClearErrors
+        EnumRegKey $0 HKU "$2" 0
+        ${IfNot} ${Errors}
+          StrCpy $UserHive $2
+          StrCpy $UserHiveName "HKEY_USERS\$2"
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+    System::Free $4
+  ${EndIf}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
 
 ; A "pv" that is missing, empty or 0.0.0.0 means the runtime is not installed.
 Function FindWebView2Runtime
@@ -60,7 +165,11 @@ Function FindWebView2Runtime
   ReadRegStr $0 HKLM "SOFTWARE\WOW6432Node\${WEBVIEW2_CLIENT_KEY}" "pv"
   ${If} $0 == ""
   ${OrIf} $0 == "0.0.0.0"
-    ReadRegStr $0 HKCU "Software\${WEBVIEW2_CLIENT_KEY}" "pv"
+    ${If} $UserHive != ""
+      ReadRegStr $0 HKU "$UserHive\Software\${WEBVIEW2_CLIENT_KEY}" "pv"
+    ${Else}
+      ReadRegStr $0 HKCU "Software\${WEBVIEW2_CLIENT_KEY}" "pv"
+    ${EndIf}
   ${EndIf}
   ${If} $0 != ""
   ${AndIf} $0 != "0.0.0.0"
@@ -68,24 +177,150 @@ Function FindWebView2Runtime
   ${EndIf}
 FunctionEnd
 
+; The installer's and the uninstaller's copies of the functions that free the program's files.
+!macro PROGRAM_FILE_FUNCTIONS UN RUNNING_TEXT
+; Pushes 1 when the file named on the stack exists and cannot be opened for writing (a running
+; program or a loaded DLL holds it, and File or Delete would fail on it too), else 0.
+Function ${UN}FileInUse
+  Exch $0
+  Push $1
+  StrCpy $1 0
+  ${If} ${FileExists} $0
+    ClearErrors
+    FileOpen $0 $0 a
+    ${If} ${Errors}
+      StrCpy $1 1
+    ${Else}
+      FileClose $0
+    ${EndIf}
+  ${EndIf}
+  StrCpy $0 $1
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Ends every running Orvexa that holds the program's files in the folder on the stack, and waits
+; (up to 10 s) until they are free. Its main window is sent WM_CLOSE, as when the user closes it;
+; so is the box of a copy whose start failed, when that copy runs from the folder. A copy it
+; cannot close (hung, or of another user) is left to the user: they are asked, and Retry looks
+; again. Cancel, and a silent run, stop with error level 2 before anything is changed.
+Function ${UN}ReleaseProgramFiles
+  Exch $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  Push $R4
+  Push $0
+  Push $1
+  Push $2
+  look_again:
+  StrCpy $R1 0
+  StrCpy $R4 0
+  ${Do}
+    StrCpy $R2 0
+    ${Do}
+      FindWindow $R2 "${MAIN_WINDOW_CLASS}" "" "" $R2
+      ${IfThen} $R2 = 0 ${|} ${ExitDo} ${|}
+      System::Call 'user32::PostMessageW(p $R2, i ${WM_CLOSE}, p 0, p 0)'
+      StrCpy $R1 1
+    ${Loop}
+    StrCpy $R2 0
+    ${Do}
+      FindWindow $R2 "#32770" "${PRODUCT_NAME}" "" $R2
+      ${IfThen} $R2 = 0 ${|} ${ExitDo} ${|}
+      System::Call 'user32::GetWindowThreadProcessId(p $R2, *i .r0)'
+      ; PROCESS_QUERY_LIMITED_INFORMATION
+      System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r0) p .r1'
+      ${If} $1 P<> 0
+        System::Call 'kernel32::QueryFullProcessImageNameW(p r1, i 0, w .r2, \
+*i ${NSIS_MAX_STRLEN}) i .r0'
+        System::Call 'kernel32::CloseHandle(p r1)'
+        ${If} $0 <> 0
+        ${AndIf} $2 == "$R0\orvexa.exe"
+          System::Call 'user32::PostMessageW(p $R2, i ${WM_CLOSE}, p 0, p 0)'
+          StrCpy $R1 1
+        ${EndIf}
+      ${EndIf}
+    ${Loop}
+    ${If} $R1 = 1
+    ${AndIf} $R4 = 0
+      DetailPrint "$(ClosingProgram)"
+    ${EndIf}
+
+    StrCpy $R3 ""
+    ${ForEach} $0 1 2 + 1
+      ${If} $0 = 1
+        StrCpy $1 "$R0\orvexa.exe"
+      ${Else}
+        StrCpy $1 "$R0\WebView2Loader.dll"
+      ${EndIf}
+      Push $1
+      Call ${UN}FileInUse
+      Pop $2
+      ${If} $2 = 1
+        StrCpy $R3 $1
+      ${EndIf}
+    ${Next}
+    ; Waiting helps only while something that was asked to close may still be closing.
+    ${If} $R3 == ""
+    ${OrIf} $R1 = 0
+    ${OrIf} $R4 >= 40
+      ${ExitDo}
+    ${EndIf}
+    Sleep 250
+    IntOp $R4 $R4 + 1
+  ${Loop}
+  ${If} $R3 != ""
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(${RUNNING_TEXT})" /SD IDCANCEL IDRETRY look_again
+    DetailPrint "$(ProgramStillRunning)"
+    SetErrorLevel 2
+    Abort
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+!macroend
+!insertmacro PROGRAM_FILE_FUNCTIONS "" ProgramRunning
+!insertmacro PROGRAM_FILE_FUNCTIONS "un." ProgramRunningUninstall
+
 Function .onInit
   SetShellVarContext all
   SetRegView 64
+  Call FindUserHive
   Call FindWebView2Runtime
   ${If} $WebView2Version == ""
     ; A silent install goes on; its details say what is missing.
-    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "${WEBVIEW2_MISSING}$\n$\n\
-Install ${PRODUCT_NAME} anyway?" /SD IDYES IDYES +2
+    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$(WebView2Missing)" /SD IDYES IDYES +2
     Abort
   ${EndIf}
 FunctionEnd
 
 Section "${PRODUCT_NAME}"
+  DetailPrint "$(UserHiveDetail)"
   ${If} $WebView2Version == ""
-    DetailPrint "${PRODUCT_NAME} needs the Microsoft Edge WebView2 Runtime, which is not installed: \
-get it from ${WEBVIEW2_PAGE}"
+    DetailPrint "$(WebView2MissingDetail)"
   ${Else}
-    DetailPrint "Microsoft Edge WebView2 Runtime $WebView2Version is installed."
+    DetailPrint "$(WebView2Found)"
+  ${EndIf}
+
+  ; An upgrade replaces the files in use; nothing is written before they are free. An upgrade to
+  ; another folder moves the program: the last install's files go, and its entries are rewritten.
+  Push $INSTDIR
+  Call ReleaseProgramFiles
+  ReadRegStr $PreviousFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $PreviousFolder == $INSTDIR
+  ${OrIfNot} ${FileExists} "$PreviousFolder\orvexa.exe"
+    StrCpy $PreviousFolder ""
+  ${EndIf}
+  ${If} $PreviousFolder != ""
+    Push $PreviousFolder
+    Call ReleaseProgramFiles
   ${EndIf}
 
   SetOutPath "$INSTDIR"
@@ -94,6 +329,7 @@ get it from ${WEBVIEW2_PAGE}"
   File "${PROGRAM_DIR}/WebView2Loader.dll"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
+  ; One entry of each kind, whatever was there: the same shortcut and key are overwritten.
   CreateShortcut "$SMPROGRAMS\${PRODUCT_NAME}.lnk" "$INSTDIR\orvexa.exe" "" "$INSTDIR\orvexa.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT_NAME}"
@@ -108,6 +344,13 @@ get it from ${WEBVIEW2_PAGE}"
   ; In KiB, as the list of installed programs reads it.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  ${If} $PreviousFolder != ""
+    Delete /REBOOTOK "$PreviousFolder\orvexa.exe"
+    Delete /REBOOTOK "$PreviousFolder\WebView2Loader.dll"
+    Delete "$PreviousFolder\Uninstall.exe"
+    RMDir /REBOOTOK "$PreviousFolder"
+  ${EndIf}
 SectionEnd
 
 Function un.onInit
@@ -118,6 +361,8 @@ FunctionEnd
 ; Only what the installer put there. The engine's data in %LOCALAPPDATA%\com.orvexa.app belongs
 ; to each user and stays.
 Section "Uninstall"
+  Push $INSTDIR
+  Call un.ReleaseProgramFiles
   Delete /REBOOTOK "$INSTDIR\orvexa.exe"
   Delete /REBOOTOK "$INSTDIR\WebView2Loader.dll"
   Delete "$INSTDIR\Uninstall.exe"

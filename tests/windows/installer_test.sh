@@ -1,16 +1,20 @@
 #!/bin/bash
 # The Windows installer under Wine, in a Wine prefix of its own made fresh each run: a silent
-# install and everything it puts in place, the installed program, a silent uninstall and what is
-# left after it, then the question the installer asks about the WebView2 runtime.
-#   tests/windows/installer_test.sh INSTALLER STAGE_DIR TESTS_DIR WORK_DIR NAME VERSION PUBLISHER
+# install and everything it puts in place, the installed program, installs over running copies of
+# it and over files a process holds, an upgrade into another folder, silent uninstalls (one over a
+# running copy) and what is left after them, then the installer's questions and its first page
+# in English and in Simplified Chinese.
+#   tests/windows/installer_test.sh INSTALLER STAGE_DIR TESTS_DIR RUNTIME_SIM_DIR WORK_DIR NAME
+#                                   VERSION PUBLISHER
 # STAGE_DIR holds the files the installer packed, TESTS_DIR the Windows test programs
-# (resources_tests.exe, installer_win_tests.exe); WORK_DIR is emptied for the prefix and the logs.
+# (resources_tests.exe, installer_win_tests.exe), RUNTIME_SIM_DIR the simulated WebView2 loader;
+# WORK_DIR is emptied for the prefix and the logs, and keeps the images of the first page.
 set -euo pipefail
-if [ $# -ne 7 ]; then
-  sed -n 5,7p "$0" >&2
+if [ $# -ne 8 ]; then
+  sed -n 7,8p "$0" >&2
   exit 2
 fi
-installer=$1 stage=$2 tests=$3 work=$4 name=$5 version=$6 publisher=$7
+installer=$1 stage=$2 tests=$3 runtime_sim=$4 work=$5 name=$6 version=$7 publisher=$8
 
 # The question is a window: everything runs on a virtual display of its own, away from the
 # windows of the other tests.
@@ -50,20 +54,21 @@ settle() {
   }
 }
 trap 'wineserver -k 2>/dev/null || true' EXIT
-# Runs an installer or uninstaller with /S, waits for every process of it and fails on a
-# non-zero exit: run_silently WHAT LOG PROGRAM
+# Runs an installer or uninstaller with /S (and more arguments), waits for every process of it
+# and fails on a non-zero exit: run_silently WHAT LOG PROGRAM [ARGUMENT...]
 run_silently() {
   local what=$1 log=$2 program=$3 started status=0
+  shift 3
   echo "== Silent $what"
   started=$(date +%s%N)
-  wine_to "$log" "$program" /S || status=$?
+  wine_to "$log" "$program" /S "$@" || status=$?
   settle
   echo "ended with $status, everything done in $(since "$started")"
   [ "$status" -eq 0 ] || fail "the silent $what ended with $status: $(cat "$log")"
 }
 
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/images"
 drive_c=$WINEPREFIX/drive_c
 # C:\a\b as a path on this machine.
 unix_path() {
@@ -103,67 +108,172 @@ fi
 settle
 snapshot before
 
-run_silently install "$work/install.log" "$installer"
-snapshot installed
+# The Windows test programs' checks, with the installer's and the simulated loader's names, and
+# what else is given: win_tests WHAT LOG FILTER [VARIABLE=VALUE...]
+export ORVEXA_PRODUCT_NAME=$name ORVEXA_INSTALLER="Z:${installer//\//\\}"
+export ORVEXA_RUNTIME_SIM_LOADER="Z:${runtime_sim//\//\\}\\WebView2Loader.dll"
+win_tests() {
+  local what=$1 log=$2 filter=$3 started
+  shift 3
+  echo "== $what"
+  started=$(date +%s%N)
+  env "$@" timeout 300 wine "$tests/installer_win_tests.exe" --gtest_filter="$filter" </dev/null \
+    >"$log" 2>&1 || fail "$what: $(grep -E 'Failure|Expected|Which is|asked|FAILED' "$log")"
+  grep -E '^\[ +(OK|FAILED) +\] ' "$log" | sed 's/^\[ *\([A-Z]*\) *\] /\1 /' | sort -u
+  settle
+  echo "done in $(since "$started")"
+}
 
 install_dir_win="$program_files\\$name"
-install_dir=$(unix_path "$install_dir_win")
 shortcut=$(unix_path "$program_data\\Microsoft\\Windows\\Start Menu\\Programs\\$name.lnk")
-installed_files=$(ls -A "$install_dir" 2>/dev/null | LC_ALL=C sort | xargs || true)
-echo "in $install_dir_win: $installed_files"
-[ "$installed_files" = "Uninstall.exe WebView2Loader.dll orvexa.exe" ] ||
-  fail "the install folder holds '$installed_files'"
-for file in orvexa.exe WebView2Loader.dll; do
-  cmp -s "$stage/$file" "$install_dir/$file" || fail "the installed $file is not $stage/$file"
-done
-[ -f "$shortcut" ] || fail "no Start-menu entry $shortcut"
-# Nothing else on the disk: only the folder, its files and the shortcut are new.
-others=$(LC_ALL=C comm -13 "$work/before.files" "$work/installed.files" |
-  grep -v -F -e "./${install_dir#"$drive_c"/}" -e "./${shortcut#"$drive_c"/}" || true)
-[ -z "$others" ] || fail "the install also wrote: $others"
+user_data=$(unix_path "$local_app_data\\com.orvexa.app")
+# A path of this machine under drive C as the snapshots list it (./a/b).
+relative() { echo "./${1#"$drive_c"/}"; }
 
-echo "== Uninstall entry"
-uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
-wine_to "$work/key.log" reg query "$uninstall_key" || fail "no key $uninstall_key"
-declare -A found=()
-while IFS= read -r line; do
-  if [[ ${line%$'\r'} =~ ^\ {4}([^ ]+)\ {4}(REG_[A-Z_]+)\ {4}(.*)$ ]]; then
-    found[${BASH_REMATCH[1]}]="${BASH_REMATCH[2]} ${BASH_REMATCH[3]}"
-    echo "${BASH_REMATCH[1]} = ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}"
+# Whether the system removes the file (./a/b under drive C) at the next restart, or was to at a
+# restart since: Wine's restart (a new server) removes the files and can leave their folder.
+pending_removal() {
+  local windows_path="C:\\${1#./}"
+  windows_path=${windows_path//\//\\}
+  if grep -F '"PendingFileRenameOperations"' "$WINEPREFIX/system.reg" |
+    grep -q -i -F "${windows_path//\\/\\\\}\\0"; then
+    echo "$1" >>"$work/pending"
+    return 0
   fi
-done <"$work/key.log"
-declare -A wanted=(
-  [DisplayName]="REG_SZ $name"
-  [DisplayVersion]="REG_SZ $version"
-  [Publisher]="REG_SZ $publisher"
-  [DisplayIcon]="REG_SZ $install_dir_win\\orvexa.exe,0"
-  [UninstallString]="REG_SZ \"$install_dir_win\\Uninstall.exe\""
-  [QuietUninstallString]="REG_SZ \"$install_dir_win\\Uninstall.exe\" /S"
-  [InstallLocation]="REG_SZ $install_dir_win"
-  [NoModify]="REG_DWORD 0x1"
-  [NoRepair]="REG_DWORD 0x1"
-)
-for value in "${!wanted[@]}"; do
-  [ "${found[$value]-}" = "${wanted[$value]}" ] ||
-    fail "$value is '${found[$value]-(missing)}', not '${wanted[$value]}'"
-done
-# The size in KiB of what was installed, give or take rounding.
-bytes=$(cat "$install_dir"/* 2>/dev/null | wc -c)
-if [[ ${found[EstimatedSize]-} =~ ^REG_DWORD\ 0x([0-9a-f]+)$ ]]; then
-  estimated=$((16#${BASH_REMATCH[1]}))
-  ((estimated >= bytes / 1024 - 1 && estimated <= bytes / 1024 + 1)) ||
-    fail "EstimatedSize is $estimated KiB for $bytes bytes"
-else
-  fail "EstimatedSize is '${found[EstimatedSize]-(missing)}', not a DWORD"
-fi
-# The project has no web address, so no URLInfoAbout; and nothing else.
-for value in "${!found[@]}"; do
-  [ -n "${wanted[$value]-}" ] || [ "$value" = EstimatedSize ] || fail "unexpected value $value"
-done
-# 64-bit Windows lists 64-bit programs from the 64-bit view.
-if wine_to "$work/key32.log" reg query "$uninstall_key" /reg:32; then
-  fail "the uninstall entry is in the 32-bit registry view"
-fi
+  grep -q -x -F "$1" "$work/pending" 2>/dev/null
+}
+
+# What an install leaves, after every install: the program's files in INSTALL_DIR_WIN as packed,
+# one Start-menu entry and one uninstall entry, and nothing else new on the disk but, once the
+# program has shown its window, its data for the user: check_installed STEP INSTALL_DIR_WIN
+user_data_made=no
+check_installed() {
+  local step=$1 dir_win=$2 dir files path entries
+  dir=$(unix_path "$dir_win")
+  snapshot "$step"
+  files=$(ls -A "$dir" 2>/dev/null | LC_ALL=C sort | xargs || true)
+  echo "in $dir_win: $files"
+  [ "$files" = "Uninstall.exe WebView2Loader.dll orvexa.exe" ] ||
+    fail "after the $step, the install folder holds '$files'"
+  for file in orvexa.exe WebView2Loader.dll; do
+    cmp -s "$stage/$file" "$dir/$file" || fail "after the $step, $file is not $stage/$file"
+  done
+  [ -f "$shortcut" ] || fail "after the $step, no Start-menu entry $shortcut"
+  # Nothing else on the disk: only the folder, its files and the shortcut are new, besides the
+  # user's data and what an earlier uninstall left for the next restart.
+  while IFS= read -r path; do
+    case "$path" in
+      "$(relative "$dir")"* | "$(relative "$shortcut")") ;;
+      "$(relative "$user_data")"*) [ "$user_data_made" = yes ] || fail "the $step wrote $path" ;;
+      *) pending_removal "$path" || fail "the $step also wrote $path" ;;
+    esac
+  done < <(LC_ALL=C comm -13 "$work/before.files" "$work/$step.files")
+  # Start-menu entries for the program anywhere (the common and every user's menu), and entries
+  # in the list of installed programs in either registry view, whatever their key's name.
+  entries=$(grep -c -i -F "/$name.lnk" "$work/$step.files" || true)
+  [ "$entries" = 1 ] || fail "after the $step, $entries Start-menu entries named $name"
+  entries=$(cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" |
+    grep -c -x -F "\"DisplayName\"=\"$name\"" || true)
+  [ "$entries" = 1 ] || fail "after the $step, $entries entries named $name in the registry"
+  entries=$(LC_ALL=C comm -13 "$work/before.keys" "$work/$step.keys" |
+    grep -i -E '\\Uninstall\\[^\\]+$' | xargs -d '\n' || true)
+  [ "$entries" = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name" ] ||
+    fail "after the $step, the new uninstall keys are '$entries'"
+}
+
+# The entry in the list of installed programs, value by value: check_entry INSTALL_DIR_WIN
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
+check_entry() {
+  local dir_win=$1 dir bytes estimated line value
+  dir=$(unix_path "$dir_win")
+  echo "== Uninstall entry"
+  wine_to "$work/key.log" reg query "$uninstall_key" || fail "no key $uninstall_key"
+  declare -A found=()
+  while IFS= read -r line; do
+    if [[ ${line%$'\r'} =~ ^\ {4}([^ ]+)\ {4}(REG_[A-Z_]+)\ {4}(.*)$ ]]; then
+      found[${BASH_REMATCH[1]}]="${BASH_REMATCH[2]} ${BASH_REMATCH[3]}"
+      echo "${BASH_REMATCH[1]} = ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}"
+    fi
+  done <"$work/key.log"
+  declare -A wanted=(
+    [DisplayName]="REG_SZ $name"
+    [DisplayVersion]="REG_SZ $version"
+    [Publisher]="REG_SZ $publisher"
+    [DisplayIcon]="REG_SZ $dir_win\\orvexa.exe,0"
+    [UninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\""
+    [QuietUninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\" /S"
+    [InstallLocation]="REG_SZ $dir_win"
+    [NoModify]="REG_DWORD 0x1"
+    [NoRepair]="REG_DWORD 0x1"
+  )
+  for value in "${!wanted[@]}"; do
+    [ "${found[$value]-}" = "${wanted[$value]}" ] ||
+      fail "$value is '${found[$value]-(missing)}', not '${wanted[$value]}'"
+  done
+  # The size in KiB of what was installed, give or take rounding.
+  bytes=$(cat "$dir"/* 2>/dev/null | wc -c)
+  if [[ ${found[EstimatedSize]-} =~ ^REG_DWORD\ 0x([0-9a-f]+)$ ]]; then
+    estimated=$((16#${BASH_REMATCH[1]}))
+    ((estimated >= bytes / 1024 - 1 && estimated <= bytes / 1024 + 1)) ||
+      fail "EstimatedSize is $estimated KiB for $bytes bytes"
+  else
+    fail "EstimatedSize is '${found[EstimatedSize]-(missing)}', not a DWORD"
+  fi
+  # The project has no web address, so no URLInfoAbout; and nothing else.
+  for value in "${!found[@]}"; do
+    [ -n "${wanted[$value]-}" ] || [ "$value" = EstimatedSize ] || fail "unexpected value $value"
+  done
+  # 64-bit Windows lists 64-bit programs from the 64-bit view.
+  if wine_to "$work/key32.log" reg query "$uninstall_key" /reg:32; then
+    fail "the uninstall entry is in the 32-bit registry view"
+  fi
+}
+
+# What an uninstall leaves: nothing of the install but the user's data (made here beforehand,
+# as the engine makes it), and every file and key that was there before: check_uninstalled STEP
+# INSTALL_DIR_WIN
+check_uninstalled() {
+  local step=$1 dir_win=$2 dir left=0 path key
+  dir=$(unix_path "$dir_win")
+  snapshot "$step"
+  [ ! -e "$dir" ] || fail "$dir_win is still there: $(ls -A "$dir" | xargs)"
+  [ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
+  if wine_to "$work/key-after.log" reg query "$uninstall_key"; then
+    fail "the uninstall entry is still there"
+  fi
+  [ -f "$user_data/EBWebView/Local State" ] || fail "the uninstall removed the user's $user_data"
+  # A file the system removes at the next restart is reported, not failed: NSIS's uninstaller
+  # runs from a copy in %TEMP%, which cannot remove itself.
+  while IFS= read -r path; do
+    [ -n "$path" ] || continue
+    case "$path" in "$(relative "$user_data")"*) continue ;; esac
+    left=$((left + 1))
+    if pending_removal "$path"; then
+      echo "left behind until the next restart: $path"
+    else
+      fail "left behind: $path"
+    fi
+  done < <(LC_ALL=C comm -13 "$work/before.files" "$work/$step.files")
+  while IFS= read -r path; do
+    [ -n "$path" ] || continue
+    fail "the uninstall removed $path, which was there before the install"
+  done < <(LC_ALL=C comm -23 "$work/before.files" "$work/$step.files")
+  while IFS= read -r key; do
+    [ -n "$key" ] || continue
+    left=$((left + 1))
+    if grep -q -i -F "$name" <<<"$key"; then
+      fail "key left behind: $key"
+    else
+      echo "key new since before the install, Wine's own: $key"
+    fi
+  done < <(LC_ALL=C comm -13 "$work/before.keys" "$work/$step.keys")
+  [ "$left" -gt 0 ] || echo "nothing left behind"
+}
+
+run_silently install "$work/install.log" "$installer"
+check_installed install "$install_dir_win"
+check_entry "$install_dir_win"
+install_dir=$(unix_path "$install_dir_win")
 
 echo "== Installed program"
 # The resource tests read the orvexa.exe beside them: this one is the installed program.
@@ -180,68 +290,68 @@ wine_to "$work/program.log" "$install_dir/program_win_tests.exe" ||
   fail "the installed program did not reach the WebView2 loader: $(grep -E 'Failure|Expected|Which is|FAILED|Failed to setup' "$work/program.log")"
 rm -f "$install_dir/program_win_tests.exe"
 echo "orvexa.exe without a runtime, its box and its stop: $(grep -E '^\[  (PASSED|FAILED)' "$work/program.log" | xargs)"
-ORVEXA_PRODUCT_NAME=$name wine_to "$work/shortcut.log" "$tests/installer_win_tests.exe" \
-  --gtest_filter='InstalledShortcut.*' ||
+wine_to "$work/shortcut.log" "$tests/installer_win_tests.exe" --gtest_filter='InstalledShortcut.*' ||
   fail "the Start-menu entry: $(grep -E 'Failure|Expected|Which is|FAILED' "$work/shortcut.log")"
 echo "Start-menu entry: $(grep -E '^\[  (PASSED|FAILED)' "$work/shortcut.log" | xargs)"
 settle
 
+# The installed program with its window open (the simulated loader in place of the installed
+# one) and with its box about the missing runtime: the silent install closes each and puts the
+# real loader back.
+win_tests "Silent installs over a running program" "$work/running.log" \
+  'Copies/RunningProgram.*/WindowInstall:Copies/RunningProgram.*/FailureBoxInstall'
+user_data_made=yes
+check_installed "reinstall over running copies" "$install_dir_win"
+
+# The installed loader held by a process that does not close: a silent install stops, an
+# interactive one asks until it is free.
+win_tests "Installs over held files" "$work/held.log" 'HeldProgramFiles.*'
+check_installed "reinstall over held files" "$install_dir_win"
+
+# An upgrade into another folder moves the program: the last folder goes, and the entries name
+# the new one.
+moved_dir_win='C:\OrvexaElsewhere'
+run_silently "install into another folder" "$work/moved.log" "$installer" "/D=$moved_dir_win"
+[ ! -e "$install_dir" ] || fail "the last install's folder is still there: $(ls -A "$install_dir" | xargs)"
+check_installed "install into another folder" "$moved_dir_win"
+check_entry "$moved_dir_win"
+
 # What the engine keeps for the user; the uninstaller must leave it.
-user_data=$(unix_path "$local_app_data\\com.orvexa.app")
 mkdir -p "$user_data/EBWebView"
 echo '{}' >"$user_data/EBWebView/Local State"
 
-run_silently uninstall "$work/uninstall.log" "$install_dir/Uninstall.exe"
-snapshot uninstalled
-[ ! -e "$install_dir" ] || fail "$install_dir_win is still there: $(ls -A "$install_dir" | xargs)"
-[ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
-if wine_to "$work/key-after.log" reg query "$uninstall_key"; then
-  fail "the uninstall entry is still there"
-fi
-[ -f "$user_data/EBWebView/Local State" ] || fail "the uninstall removed the user's $user_data"
+run_silently uninstall "$work/uninstall.log" "$(unix_path "$moved_dir_win")/Uninstall.exe"
+check_uninstalled uninstall "$moved_dir_win"
 
-# Every file and key that was not there before the install. A file the system removes at the
-# next restart is reported, not failed: NSIS's uninstaller runs from a copy in %TEMP%, which
-# cannot remove itself.
-pending=$(grep -F '"PendingFileRenameOperations"' "$WINEPREFIX/system.reg" || true)
-left=0
-while IFS= read -r path; do
-  [ -n "$path" ] || continue
-  case "$path" in "./${user_data#"$drive_c"/}"*) continue ;; esac
-  left=$((left + 1))
-  windows_path="C:\\${path#./}"
-  windows_path=${windows_path//\//\\}
-  if grep -q -i -F "${windows_path//\\/\\\\}\\0" <<<"$pending"; then
-    echo "left behind until the next restart: $windows_path"
-  else
-    fail "left behind: $windows_path"
-  fi
-done < <(LC_ALL=C comm -13 "$work/before.files" "$work/uninstalled.files")
-while IFS= read -r path; do
-  [ -n "$path" ] || continue
-  fail "the uninstall removed $path, which was there before the install"
-done < <(LC_ALL=C comm -23 "$work/before.files" "$work/uninstalled.files")
-while IFS= read -r key; do
-  [ -n "$key" ] || continue
-  left=$((left + 1))
-  if grep -q -i -F "$name" <<<"$key"; then
-    fail "key left behind: $key"
-  else
-    echo "key new since before the install, Wine's own: $key"
-  fi
-done < <(LC_ALL=C comm -13 "$work/before.keys" "$work/uninstalled.keys")
-[ "$left" -gt 0 ] || echo "nothing left behind"
+run_silently "install again" "$work/install-again.log" "$installer"
+check_installed "install again" "$install_dir_win"
+# The question about held files in Simplified Chinese. Wine takes the user's UI language from
+# LC_ALL even where the C library has no such locale (with LANG alone it needs one).
+chinese=(LC_ALL=zh_CN.UTF-8 ORVEXA_INSTALLER_LANGUAGE=SimpChinese)
+win_tests "An install over held files in Simplified Chinese" "$work/held-zh.log" \
+  'HeldProgramFiles.InstallAsks*' "${chinese[@]}"
+check_installed "reinstall over held files in Simplified Chinese" "$install_dir_win"
 
-echo "== The question about the WebView2 runtime"
-ORVEXA_PRODUCT_NAME=$name ORVEXA_INSTALLER="Z:${installer//\//\\}" \
-  wine_to "$work/prompt.log" "$tests/installer_win_tests.exe" --gtest_filter='*InstallerPrompt*' ||
-  fail "the question: $(grep -E 'Failure|Expected|Which is|asked|FAILED' "$work/prompt.log")"
-grep -E '^\[ +(OK|FAILED) +\] ' "$work/prompt.log" | sed 's/^\[ *\([A-Z]*\) *\] /\1 /' | sort -u
-settle
+# The uninstaller closes a running copy as the installer does.
+win_tests "Silent uninstall of a running program" "$work/running-uninstall.log" \
+  'Copies/RunningProgram.*/WindowUninstall'
+check_uninstalled "uninstall of a running program" "$install_dir_win"
+
+win_tests "The question about the WebView2 runtime, the first page in English" "$work/prompt.log" \
+  '*InstallerPrompt*:InstallerLanguage.*' ORVEXA_INSTALLER_IMAGES="Z:${work//\//\\}\\images"
+win_tests "The question and the first page in Simplified Chinese" "$work/prompt-zh.log" \
+  'Registrations/InstallerPrompt.*/Nothing:InstallerLanguage.*' "${chinese[@]}" \
+  ORVEXA_INSTALLER_IMAGES="Z:${work//\//\\}\\images"
+for image in "$work"/images/*.bmp; do
+  [ -e "$image" ] || { fail "no image of the first page"; continue; }
+  convert "$image" "${image%.bmp}.png" && rm "$image"
+done
+echo "first page: $(ls "$work"/images | xargs) in $work/images"
 
 echo "Done in $(since "$started")"
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed; the prefix and logs stay in $work"
   exit 1
 fi
-rm -rf "$work"
+# The images of the first page stay, to be looked at.
+find "$work" -mindepth 1 -maxdepth 1 ! -name images -exec rm -rf {} +
