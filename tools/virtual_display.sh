@@ -12,3 +12,17 @@ start_virtual_display() {
   xvfb=$!
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
 }
+
+# Prints the window titled "Orvexa" that process PID shows, waiting up to 30 s for it; prints
+# nothing when none came. The engine makes and drops windows of its own meanwhile, which can fail
+# one search.
+#   window=$(orvexa_window PID)
+orvexa_window() {
+  local window=""
+  for _ in $(seq 60); do
+    window=$(xdotool search --onlyvisible --pid "$1" --name '^Orvexa$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.5
+  done
+  echo "$window"
+}

@@ -18,13 +18,7 @@ check_window() {
   local program=$1 records=$2 pid window status closed
   XDG_DATA_HOME=$data XDG_CACHE_HOME=$data "$program" >/dev/null 2>"$data/error" &
   pid=$!
-  # The engine makes and drops windows of its own meanwhile, which can fail one search.
-  window=""
-  for _ in $(seq 60); do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Orvexa$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.5
-  done
+  window=$(orvexa_window "$pid")
   [ -n "$window" ] || { cat "$data/error"; echo "FAIL: no window within 30 s"; return 1; }
 
   # Debian's python, where python3-pyatspi installs the module.

@@ -52,12 +52,7 @@ start_program() {
   XDG_DATA_HOME=$data XDG_CACHE_HOME=$data XDG_CONFIG_HOME=$data "$program" >"$data/out" \
     2>"$data/error" &
   pid=$!
-  window=""
-  for _ in $(seq 60); do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Orvexa$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.5
-  done
+  window=$(orvexa_window "$pid")
   [ -n "$window" ] || { cat "$data/error"; fail "no window within 30 s"; return 1; }
   # The trace lines mean the page has called the command and is painting its cards.
   for _ in $(seq 100); do grep -q '^IPv4 Address: ' "$data/out" && break; sleep 0.1; done
