@@ -31,11 +31,10 @@ class PortalColourSchemeFollower {
   PortalColourSchemeFollower(const PortalColourSchemeFollower&) = delete;
   PortalColourSchemeFollower& operator=(const PortalColourSchemeFollower&) = delete;
 
-  void apply(std::optional<PortalColourScheme> scheme);
-
  private:
   PortalColourSchemeFollower(GtkSettings* settings, GDBusConnection* bus);
 
+  void apply(std::optional<PortalColourScheme> scheme);
   void read_after_burst();
   void read();
   void read_finished(GVariant* reply, GError* error, bool read_one);
