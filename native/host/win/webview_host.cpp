@@ -48,7 +48,7 @@ WebViewHost::WebViewHost(HWND window, WebViewSetup setup, CreateEnvironmentCall 
                          WebViewEvents events)
     : window_(window),
       setup_(std::move(setup)),
-      bridge_script_(web_message_bridge_script(setup_.bridge.secret)),
+      bridge_script_(web_message_bridge_script(setup_.bridge.secret, setup_.bridge.language)),
       create_environment_(create_environment),
       events_(std::move(events)) {}
 
