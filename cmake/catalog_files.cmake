@@ -276,5 +276,6 @@ elseif(KIND STREQUAL "nsis")
   endforeach()
   write_output("${contents}")
 else()
-  message(FATAL_ERROR "catalog_files.cmake: KIND is '${KIND}', not check, desktop, metainfo or nsis")
+  message(FATAL_ERROR
+          "catalog_files.cmake: KIND is '${KIND}', not check, desktop, metainfo or nsis")
 endif()

@@ -45,7 +45,7 @@ set(cases
     "empty_text|zh-TW|SET|${first_key}|\"\"|zh-TW.json: \"${first_key}\" is empty"
     "not_a_text|ko|SET|${first_key}|[\"a\"]|ko.json: \"${first_key}\" is not a text"
     "missing_in_english|en|REMOVE|${first_key}||has \"${first_key}\", which the English"
-    "other_placeholder|ru|SET|${first_key}|\"{folder}\"|ru.json: \"${first_key}\" names the placeholders"
+    "other_placeholder|ru|SET|${first_key}|\"{folder}\"|ru.json: \"${first_key}\" names the"
     "not_json|tr|WRITE|||tr.json is not a JSON object")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
@@ -112,7 +112,8 @@ file(WRITE ${dir}/en.json [=[{
   "desktop.keywords": "a",
   "appstream.summary": "Tom & <Jerry>",
   "appstream.description": "It's \"quoted\"",
-  "installer.closingProgram": "Closing {program} in {folder}: 100$ \"now\"\nand {file}, {version}, {hive}, {page}"
+  "installer.closingProgram":
+    "Closing {program} in {folder}: 100$ \"now\"\nand {file}, {version}, {hive}, {page}"
 }]=])
 file(WRITE ${dir}/de.json [=[{
   "desktop.genericName": "Anzeige",

@@ -290,11 +290,11 @@ Function .onInit
 FunctionEnd
 
 ; Asked when the window is about to show, in the language .onInit chose, which is in force only
-; after it. A silent install does not ask and goes on; its details say what is missing. No ends
-; the installer with 2, as a stop in .onInit would.
+; after it. A silent install never comes here and goes on; its details say what is missing. No
+; ends the installer with 2, as a stop in .onInit would.
 Function AskWithoutRuntime
   ${If} $WebView2Version == ""
-    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$(WebView2Missing)" IDYES +3
+    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$(WebView2Missing)" /SD IDYES IDYES +3
     SetErrorLevel 2
     Abort
   ${EndIf}
