@@ -1,7 +1,7 @@
 # The language catalogs (catalogs/<BCP 47 tag>.json, one flat object of texts by key) checked and
-# turned into C++ at configure time: every catalog must hold exactly the English catalog's keys,
-# each a non-empty text, or the build stops, so no language ever shows a blank. The program's own
-# texts are taken from them into a table of CatalogTexts (shell/catalog.h).
+# turned into C++ at configure time: a catalog that lacks one of the English catalog's keys, has
+# one more, or leaves one empty stops the build (cmake/catalog_files.cmake), so no language ever
+# shows a blank. The program's own texts are taken into a table of CatalogTexts (shell/catalog.h).
 #   orvexa_generate_catalog_source(OUTPUT_FILE)
 function(orvexa_generate_catalog_source output)
   set(folder ${PROJECT_SOURCE_DIR}/catalogs)
@@ -16,38 +16,18 @@ function(orvexa_generate_catalog_source output)
              other_setup_failure setupFailure.other
              technical_reason setupFailure.reasonLabel)
 
-  file(READ ${folder}/en.json english)
-  string(JSON key_count LENGTH "${english}")
-  math(EXPR last "${key_count} - 1")
-  set(english_keys)
-  foreach(index RANGE ${last})
-    string(JSON key MEMBER "${english}" ${index})
-    list(APPEND english_keys "${key}")
-  endforeach()
+  # The catalogs are checked by the one check every generator of them runs.
+  execute_process(COMMAND ${CMAKE_COMMAND} -DCATALOGS=${folder} -DKIND=check
+                          -P ${PROJECT_SOURCE_DIR}/cmake/catalog_files.cmake
+                  RESULT_VARIABLE status ERROR_VARIABLE faults)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "The language catalogs are not whole:${faults}")
+  endif()
 
   set(entries "")
   foreach(file ${catalog_files})
     get_filename_component(code ${file} NAME_WE)
     file(READ ${file} catalog)
-    string(JSON type ERROR_VARIABLE error TYPE "${catalog}")
-    if(error OR NOT type STREQUAL "OBJECT")
-      message(FATAL_ERROR "${file}: not a JSON object of texts ${error}")
-    endif()
-    string(JSON count LENGTH "${catalog}")
-    math(EXPR catalog_last "${count} - 1")
-    foreach(index RANGE ${catalog_last})
-      string(JSON key MEMBER "${catalog}" ${index})
-      if(NOT key IN_LIST english_keys)
-        message(FATAL_ERROR "${file}: \"${key}\" is not a key of the English catalog")
-      endif()
-    endforeach()
-    foreach(key ${english_keys})
-      string(JSON text ERROR_VARIABLE error GET "${catalog}" "${key}")
-      if(error OR text STREQUAL "")
-        message(FATAL_ERROR "${file}: the text \"${key}\" is missing or empty")
-      endif()
-    endforeach()
-
     string(APPEND entries "    {.code = \"${code}\"")
     set(pairs ${fields})
     while(pairs)
