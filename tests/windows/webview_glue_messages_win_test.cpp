@@ -53,6 +53,7 @@ class WebMessageTest : public testing::Test {
     responder.resolve(R"({"title":"Orvexa"})");
   };
   WebMessageBridge bridge_{.secret = secret,
+                           .language = "de",
                            .window_label = "main",
                            .webview_label = "main",
                            .dispatch = [this](const HostCall& call, CallResponder& responder) {
