@@ -51,20 +51,21 @@ std::string_view adapter_name(const ReportVocabulary& words, std::string_view he
 // Reads the lines [begin, end), which no header line of a table divides, as the blocks that
 // headers found by layout open there; lines before the first of them belong to no block.
 // `block` holds the tables' reading of the whole span when lines[begin] is a table's header.
+// Blocks read so name their adapter without a blank before the colon, whichever table knew the
+// header: only English and Chinese blocks keep it.
 void read_blocks_by_layout(const ReportVocabulary& words, std::size_t begin, std::size_t end,
                            bool table_header, BlockReading& block, Output& out) {
-  std::size_t next = begin + 1;
+  std::size_t next = table_header ? begin + 1 : begin;
   while (next < end && !is_layout_header(words, out.lines, next)) ++next;
   if (table_header && next == end) {
+    block.name.assign(layout_header_name(block.name));
     read_block_by_layout(words, out.lines, begin, block);
     emit(block, out);
     return;
   }
   std::size_t header = table_header ? begin : next;
   while (header < end) {
-    const std::string_view name = table_header && header == begin
-                                      ? adapter_name(words, trim_white_space(out.lines[header]))
-                                      : layout_header_name(trim_white_space(out.lines[header]));
+    const std::string_view name = layout_header_name(trim_white_space(out.lines[header]));
     read_block_by_labels(words, out.lines, header, name, true, block);
     read_block_by_layout(words, out.lines, header, block);
     emit(block, out);
