@@ -96,15 +96,25 @@ const std::vector<std::string> kDescriptionsNotHeaders = {
     "Ethernet adapter VMware Network Adapter VMnet8", "Wireless LAN adapter WLAN",
     "Ethernet adapter vEthernet (WSL (Hyper-V firewall))"};
 
+const std::vector<std::string> kChineseDescriptionsNotHeaders = {
+    "无线局域网适配器 本地连接* 2", "以太网适配器 VMware Network Adapter VMnet1",
+    "以太网适配器 VMware Network Adapter VMnet8", "无线局域网适配器 WLAN"};
+
 const Difference kDifferences[] = {
     // English header words count anywhere in a line, so in /all the Description line of a
     // VMware or Hyper-V adapter ("... : VMware Virtual Ethernet Adapter for VMnet1") opens a
-    // block of its own, named after that line; the layout reading names the adapter by its
-    // header. The layout's names are the right ones; English keeps its table's reading to the byte.
+    // block of its own, named after that line, in an English report and in a Chinese one alike;
+    // without the report's own table, the block has no English or Chinese IPv4 line and the
+    // layout reading names the adapter by its header. The layout's names are the right ones;
+    // English and Chinese keep their tables' reading to the byte.
     {"decode-en-labels-zh-names.gbk.txt", "a Description line is an English header",
      kDescriptionsNotHeaders},
     {"decode-en-labels-zh-names.txt", "a Description line is an English header",
      kDescriptionsNotHeaders},
+    {"decode-zh-all-report.gbk.txt", "a Description line is an English header",
+     kChineseDescriptionsNotHeaders},
+    {"decode-zh-all-report.txt", "a Description line is an English header",
+     kChineseDescriptionsNotHeaders},
 };
 
 TEST(LeaveOneLanguageOut, EachRealReportGivesWithoutItsTableWhatItsTableGives) {

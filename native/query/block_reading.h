@@ -31,10 +31,11 @@ struct BlockReading {
 };
 
 // Reads the block that lines[header] opens by the language tables' labels, up to the next header
-// line a table knows (with `stop_at_layout_headers`, also up to one found by layout). The reading
-// is reused between blocks to keep its buffers.
+// line a table knows or up to lines[limit]. With `by_layout`, the block also ends at a header
+// found by layout, and an indented labelled line with a table's header word does not end it.
+// The reading is reused between blocks to keep its buffers.
 void read_block_by_labels(const ReportVocabulary& words, const std::vector<std::string_view>& lines,
-                          std::size_t header, std::string_view name, bool stop_at_layout_headers,
-                          BlockReading& block);
+                          std::size_t header, std::string_view name, bool by_layout,
+                          std::size_t limit, BlockReading& block);
 
 }  // namespace orvexa::query

@@ -53,6 +53,12 @@ bool is_layout_header(const ReportVocabulary& words, const std::vector<std::stri
   return true;
 }
 
+bool is_indented_labelled_line(std::string_view raw_line) {
+  const std::string_view line = trim_white_space(raw_line);
+  return !line.empty() && line.data() != raw_line.data() && has_dot_leader(line) &&
+         layout_value(line).has_value();
+}
+
 std::string_view layout_header_name(std::string_view header) {
   while (header.ends_with(':')) header.remove_suffix(1);
   return trim_white_space(header);

@@ -25,6 +25,11 @@ std::optional<std::string_view> layout_value(std::string_view trimmed_line);
 bool is_layout_header(const ReportVocabulary& words, const std::vector<std::string_view>& lines,
                       std::size_t at);
 
+// Whether a line is indented and laid out as "<label> . . . : <value>", as the Description line
+// of /all is: a line the tables take for a header when its value holds an English header word
+// ("VirtualBox Host-Only Ethernet Adapter"), which no real header looks like.
+bool is_indented_labelled_line(std::string_view raw_line);
+
 // The adapter name of a header line: without its trailing colons and the blank before them.
 std::string_view layout_header_name(std::string_view trimmed_header);
 

@@ -50,14 +50,14 @@ std::string_view adapter_name(const ReportVocabulary& words, std::string_view he
 
 // Reads the lines [begin, end), which no header line of a table divides, as the blocks that
 // headers found by layout open there; lines before the first of them belong to no block.
-// `block` holds the tables' reading of the whole span when lines[begin] is a table's header.
+// `block` holds the tables' reading of the whole span when `read_whole` is set.
 // Blocks read so name their adapter without a blank before the colon, whichever table knew the
 // header: only English and Chinese blocks keep it.
 void read_blocks_by_layout(const ReportVocabulary& words, std::size_t begin, std::size_t end,
-                           bool table_header, BlockReading& block, Output& out) {
+                           bool table_header, bool read_whole, BlockReading& block, Output& out) {
   std::size_t next = table_header ? begin + 1 : begin;
   while (next < end && !is_layout_header(words, out.lines, next)) ++next;
-  if (table_header && next == end) {
+  if (read_whole && next == end) {
     block.name.assign(layout_header_name(block.name));
     read_block_by_layout(words, out.lines, begin, block);
     emit(block, out);
@@ -66,7 +66,7 @@ void read_blocks_by_layout(const ReportVocabulary& words, std::size_t begin, std
   std::size_t header = table_header ? begin : next;
   while (header < end) {
     const std::string_view name = layout_header_name(trim_white_space(out.lines[header]));
-    read_block_by_labels(words, out.lines, header, name, true, block);
+    read_block_by_labels(words, out.lines, header, name, true, end, block);
     read_block_by_layout(words, out.lines, header, block);
     emit(block, out);
     header = block.end;
@@ -81,7 +81,7 @@ void read_lines_before_first_header(const ReportVocabulary& words, std::size_t e
   for (std::size_t at = 0; at < end; ++at) {
     if (has_anywhere_label(words, ReportField::ipv4, trim_white_space(out.lines[at]))) return;
   }
-  read_blocks_by_layout(words, 0, end, false, block, out);
+  read_blocks_by_layout(words, 0, end, false, false, block, out);
 }
 
 }  // namespace
@@ -109,15 +109,25 @@ NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSi
 
   // Each block a table's header opens is read by the tables' labels; one without an English or
   // Chinese IPv4 line is read again by its layout, which may find blocks of its own in it.
+  BlockReading next;
   while (i < lines.size()) {
     const std::string_view header = trim_white_space(lines[i]);
-    read_block_by_labels(words, lines, i, adapter_name(words, header), false, block);
+    read_block_by_labels(words, lines, i, adapter_name(words, header), false, lines.size(), block);
     if (block.anywhere_ipv4) {
       emit(block, out);
-    } else {
-      read_blocks_by_layout(words, i, block.end, true, block, out);
+      i = block.end;
+      continue;
     }
-    i = block.end;
+    // A Description line of /all that holds an English header word is a header to the tables;
+    // between blocks without an English or Chinese IPv4 line it is a line of the block above.
+    std::size_t end = block.end;
+    while (end < lines.size() && is_indented_labelled_line(lines[end])) {
+      read_block_by_labels(words, lines, end, {}, false, lines.size(), next);
+      if (next.anywhere_ipv4) break;
+      end = next.end;
+    }
+    read_blocks_by_layout(words, i, end, true, end == block.end, block, out);
+    i = end;
   }
 
   if (interfaces.empty()) interfaces.push_back(placeholder_interface());

@@ -13,12 +13,15 @@ namespace {
 struct Scan {
   const ReportVocabulary& words;
   const std::vector<std::string_view>& lines;
-  bool stop_at_layout_headers;
+  bool by_layout;
+  std::size_t limit;
 };
 
 bool ends_block(const Scan& scan, std::size_t at, std::string_view line) {
-  return is_header_line(scan.words, line) ||
-         (scan.stop_at_layout_headers && is_layout_header(scan.words, scan.lines, at));
+  if (at >= scan.limit) return true;
+  if (!scan.by_layout) return is_header_line(scan.words, line);
+  return (is_header_line(scan.words, line) && !is_indented_labelled_line(scan.lines[at])) ||
+         is_layout_header(scan.words, scan.lines, at);
 }
 
 // A line under a gateway line that is one bare word is a further gateway of the same entry:
@@ -121,8 +124,8 @@ std::size_t read_line(const Scan& scan, std::size_t at, std::string_view line,
 }  // namespace
 
 void read_block_by_labels(const ReportVocabulary& words, const std::vector<std::string_view>& lines,
-                          std::size_t header, std::string_view name, bool stop_at_layout_headers,
-                          BlockReading& block) {
+                          std::size_t header, std::string_view name, bool by_layout,
+                          std::size_t limit, BlockReading& block) {
   block.name.assign(name);
   block.ip.clear();
   block.subnet_mask.clear();
@@ -132,7 +135,7 @@ void read_block_by_labels(const ReportVocabulary& words, const std::vector<std::
   block.anywhere_ipv4 = false;
   block.ipv4_lines.clear();
 
-  const Scan scan{words, lines, stop_at_layout_headers};
+  const Scan scan{words, lines, by_layout, limit};
   std::size_t j = header + 1;
   for (; j < lines.size(); ++j) {
     const std::string_view line = trim_white_space(lines[j]);

@@ -7,6 +7,7 @@
 
 #include "baseline_parser/baseline_parser.h"
 #include "query/address_shape.h"
+#include "query/layout_line.h"
 #include "query/parse_interface_report.h"
 #include "query/report_language.h"
 #include "query/report_text.h"
@@ -18,8 +19,10 @@
 // line gives exactly what the earlier parser gives it: the same records and trace lines. Every
 // other block is the one kind of input where the parser may add what the earlier one dropped:
 // the earlier parser gives it nothing (no IPv4 label, so no record and no trace line), and the
-// reading by layout may find records in it, each with a dotted-quad IPv4 address. Blocks are read
-// independently of each other, so the whole report gives the blocks' results in order.
+// reading by layout may find records in it, each with a dotted-quad IPv4 address. Two such
+// blocks count as one where the header between them is an indented labelled line (a Description
+// line of /all that holds an English header word). Blocks are read independently of each other,
+// so the whole report gives the blocks' results in order.
 namespace orvexa::query::baseline {
 
 struct Parsed {
@@ -77,26 +80,40 @@ inline void append_records(NetworkInterfaceList& to, const NetworkInterfaceList&
 inline std::string breach_of_rule(std::string_view text) {
   const ReportVocabulary& words = report_vocabulary();
   const std::vector<std::string_view> lines = split_report_lines(text);
-  std::vector<std::size_t> starts = {0};
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (is_header_line(words, trim_white_space(lines[i]))) starts.push_back(i);
+  struct Block {
+    std::size_t first;
+    std::size_t end;
+    bool opened_by_header;
+    bool holds_ipv4_line;
+  };
+  std::vector<Block> blocks;
+  for (std::size_t i = 0; i < lines.size();) {
+    Block block{i, i + 1, is_header_line(words, trim_white_space(lines[i])), false};
+    while (block.end < lines.size() && !is_header_line(words, trim_white_space(lines[block.end]))) {
+      ++block.end;
+    }
+    for (std::size_t at = block.opened_by_header ? i + 1 : i; at < block.end; ++at) {
+      block.holds_ipv4_line |=
+          has_anywhere_label(words, ReportField::ipv4, trim_white_space(lines[at]));
+    }
+    const bool joins_previous = !blocks.empty() && blocks.back().opened_by_header &&
+                                !blocks.back().holds_ipv4_line && !block.holds_ipv4_line &&
+                                is_indented_labelled_line(lines[i]);
+    if (joins_previous) {
+      blocks.back().end = block.end;
+    } else {
+      blocks.push_back(block);
+    }
+    i = block.end;
   }
 
   Parsed expected;
-  for (std::size_t s = 0; s < starts.size() && !lines.empty(); ++s) {
-    const std::size_t first = starts[s];
-    const std::size_t end = s + 1 < starts.size() ? starts[s + 1] : lines.size();
-    const char* from = lines[first].data();
-    const char* to = end < lines.size() ? lines[end].data() : text.data() + text.size();
+  for (const Block& span : blocks) {
+    const char* from = lines[span.first].data();
+    const char* to = span.end < lines.size() ? lines[span.end].data() : text.data() + text.size();
     const std::string_view block(from, static_cast<std::size_t>(to - from));
-
-    bool holds_ipv4_line = false;
-    const bool opened_by_header = is_header_line(words, trim_white_space(lines[first]));
-    for (std::size_t i = opened_by_header ? first + 1 : first; i < end; ++i) {
-      holds_ipv4_line |= has_anywhere_label(words, ReportField::ipv4, trim_white_space(lines[i]));
-    }
     const Parsed before = parse_before(block);
-    if (holds_ipv4_line) {
+    if (span.holds_ipv4_line) {
       append_records(expected.interfaces, before.interfaces);
       expected.trace += before.trace;
       continue;
