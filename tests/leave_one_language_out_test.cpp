@@ -80,7 +80,8 @@ ReportVocabulary vocabulary_without(const std::string& code) {
 }
 
 NetworkInterfaceList parse_with(std::string_view text, const ReportVocabulary& words) {
-  return parse_interface_report(text, [](std::string_view) {}, words);
+  return parse_interface_report(
+      text, [](std::string_view) {}, words);
 }
 
 // Reports whose reading without their table differs, why, and the adapter names the layout

@@ -59,7 +59,8 @@ bool is_ipv6_address(std::string_view text) {
   // An embedded IPv4 address counts as two groups.
   int groups = 0;
   if (const std::size_t last_colon = text.rfind(':');
-      last_colon != std::string_view::npos && text.find('.', last_colon) != std::string_view::npos) {
+      last_colon != std::string_view::npos &&
+      text.find('.', last_colon) != std::string_view::npos) {
     if (!is_dotted_quad(text.substr(last_colon + 1))) return false;
     groups = 2;
     text = text.substr(0, last_colon + 1);

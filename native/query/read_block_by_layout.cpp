@@ -102,8 +102,7 @@ void read_block_by_layout(const ReportVocabulary& words, const std::vector<std::
   if (!was_read(block, ReportField::ipv6)) {
     for (std::size_t i = 0; i < *ipv4; ++i) {
       const LabelledLine& candidate = labelled[i];
-      if (!candidate.read_by_label && candidate.value != "::" &&
-          is_ipv6_address(candidate.value)) {
+      if (!candidate.read_by_label && candidate.value != "::" && is_ipv6_address(candidate.value)) {
         block.ipv6.assign(candidate.value);
       }
     }
