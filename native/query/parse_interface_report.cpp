@@ -58,7 +58,7 @@ void read_blocks_by_layout(const ReportVocabulary& words, std::size_t begin, std
   std::size_t next = table_header ? begin + 1 : begin;
   while (next < end && !is_layout_header(words, out.lines, next)) ++next;
   if (read_whole && next == end) {
-    block.name.assign(layout_header_name(block.name));
+    block.name = std::string(layout_header_name(block.name));
     read_block_by_layout(words, out.lines, begin, block);
     emit(block, out);
     return;
