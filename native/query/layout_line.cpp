@@ -42,6 +42,8 @@ std::optional<std::string_view> layout_value(std::string_view line) {
 
 bool is_layout_header(const ReportVocabulary& words, const std::vector<std::string_view>& lines,
                       std::size_t at) {
+  // Most lines of a block are indented: they are told apart by their first byte.
+  if (lines[at].empty() || lines[at].front() == ' ' || lines[at].front() == '\t') return false;
   const std::string_view line = trim_white_space(lines[at]);
   if (!looks_like_header(lines[at], line) || is_header_line(words, line)) return false;
   for (std::size_t next = at + 1; next < lines.size(); ++next) {
