@@ -89,6 +89,16 @@ TEST(EnglishChineseUnchanged, OnlyBlocksWithoutAnEnglishOrChineseIpv4LineMayGain
                 interface_record("Ethernet adapter Today", "10.0.0.2", "", "255.0.0.0", "N/A")}));
 }
 
+// Found by fuzzing: an IPv4 line whose value holds an English header word is a header to the
+// tables, and no Description line to join to the block above.
+TEST(EnglishChineseUnchanged, HeaderWithAnIpv4LabelDoesNotJoinTheBlockAbove) {
+  EXPECT_EQ(baseline::breach_of_rule("无线局域网适配器 WLAN:\n"
+                                     "   描述. . . . . . . : Intel\n"
+                                     "   IPv4 地址 . . . . : 172.23.103.5 VMware Adapter VMnet1:\n"
+                                     "   子网掩码 . . . . . : 255.255.0.0\n"),
+            "");
+}
+
 // A block with an English IPv4 line keeps the earlier reading even where the layout would read it
 // otherwise: its blank before the colon, a mask line no English label reads, and a line at the
 // margin that ends in a colon.

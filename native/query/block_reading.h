@@ -32,7 +32,7 @@ struct BlockReading {
 
 // Reads the block that lines[header] opens by the language tables' labels, up to the next header
 // line a table knows or up to lines[limit]. With `by_layout`, the block also ends at a header
-// found by layout, and an indented labelled line with a table's header word does not end it.
+// found by layout, and a Description line with a table's header word does not end it.
 // The reading is reused between blocks to keep its buffers.
 void read_block_by_labels(const ReportVocabulary& words, const std::vector<std::string_view>& lines,
                           std::size_t header, std::string_view name, bool by_layout,

@@ -61,6 +61,10 @@ bool is_indented_labelled_line(std::string_view raw_line) {
          layout_value(line).has_value();
 }
 
+bool is_description_header(const ReportVocabulary& words, std::string_view raw_line) {
+  return is_indented_labelled_line(raw_line) && !carries_label(words, trim_white_space(raw_line));
+}
+
 std::string_view layout_header_name(std::string_view header) {
   while (header.ends_with(':')) header.remove_suffix(1);
   return trim_white_space(header);

@@ -25,10 +25,13 @@ std::optional<std::string_view> layout_value(std::string_view trimmed_line);
 bool is_layout_header(const ReportVocabulary& words, const std::vector<std::string_view>& lines,
                       std::size_t at);
 
-// Whether a line is indented and laid out as "<label> . . . : <value>", as the Description line
-// of /all is: a line the tables take for a header when its value holds an English header word
-// ("VirtualBox Host-Only Ethernet Adapter"), which no real header looks like.
+// Whether a line is indented and laid out as "<label> . . . : <value>".
 bool is_indented_labelled_line(std::string_view raw_line);
+
+// Whether a line the tables take for a header is rather the Description line of /all, whose
+// value holds an English header word ("VirtualBox Host-Only Ethernet Adapter"): it is an indented
+// labelled line, as no real header is, and carries no label of a table.
+bool is_description_header(const ReportVocabulary& words, std::string_view raw_line);
 
 // The adapter name of a header line: without its trailing colons and the blank before them.
 std::string_view layout_header_name(std::string_view trimmed_header);

@@ -121,7 +121,7 @@ NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSi
     // A Description line of /all that holds an English header word is a header to the tables;
     // between blocks without an English or Chinese IPv4 line it is a line of the block above.
     std::size_t end = block.end;
-    while (end < lines.size() && is_indented_labelled_line(lines[end])) {
+    while (end < lines.size() && is_description_header(words, lines[end])) {
       read_block_by_labels(words, lines, end, {}, false, lines.size(), next);
       if (next.anywhere_ipv4) break;
       end = next.end;

@@ -20,7 +20,7 @@ struct Scan {
 bool ends_block(const Scan& scan, std::size_t at, std::string_view line) {
   if (at >= scan.limit) return true;
   if (!scan.by_layout) return is_header_line(scan.words, line);
-  return (is_header_line(scan.words, line) && !is_indented_labelled_line(scan.lines[at])) ||
+  return (is_header_line(scan.words, line) && !is_description_header(scan.words, scan.lines[at])) ||
          is_layout_header(scan.words, scan.lines, at);
 }
 

@@ -20,9 +20,9 @@
 // other block is the one kind of input where the parser may add what the earlier one dropped:
 // the earlier parser gives it nothing (no IPv4 label, so no record and no trace line), and the
 // reading by layout may find records in it, each with a dotted-quad IPv4 address. Two such
-// blocks count as one where the header between them is an indented labelled line (a Description
-// line of /all that holds an English header word). Blocks are read independently of each other,
-// so the whole report gives the blocks' results in order.
+// blocks count as one where the header between them is an indented labelled line that carries no
+// label (a Description line of /all that holds an English header word). Blocks are read
+// independently of each other, so the whole report gives the blocks' results in order.
 namespace orvexa::query::baseline {
 
 struct Parsed {
@@ -98,7 +98,7 @@ inline std::string breach_of_rule(std::string_view text) {
     }
     const bool joins_previous = !blocks.empty() && blocks.back().opened_by_header &&
                                 !blocks.back().holds_ipv4_line && !block.holds_ipv4_line &&
-                                is_indented_labelled_line(lines[i]);
+                                is_description_header(words, lines[i]);
     if (joins_previous) {
       blocks.back().end = block.end;
     } else {
