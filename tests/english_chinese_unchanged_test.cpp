@@ -92,11 +92,7 @@ TEST(EnglishChineseUnchanged, OnlyBlocksWithoutAnEnglishOrChineseIpv4LineMayGain
 // Found by fuzzing: an IPv4 line whose value holds an English header word is a header to the
 // tables, and no Description line to join to the block above.
 TEST(EnglishChineseUnchanged, HeaderWithAnIpv4LabelDoesNotJoinTheBlockAbove) {
-  EXPECT_EQ(baseline::breach_of_rule("无线局域网适配器 WLAN:\n"
-                                     "   描述. . . . . . . : Intel\n"
-                                     "   IPv4 地址 . . . . : 172.23.103.5 VMware Adapter VMnet1:\n"
-                                     "   子网掩码 . . . . . : 255.255.0.0\n"),
-            "");
+  EXPECT_EQ(baseline::breach_of_rule("适配器\n IPv4 地址.: VMware"), "");
 }
 
 // A block with an English IPv4 line keeps the earlier reading even where the layout would read it
