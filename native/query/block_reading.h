@@ -24,8 +24,8 @@ struct BlockReading {
   // Whether an English or Simplified Chinese IPv4 label read a line: such a block is read by its
   // labels alone, exactly as those two languages always were.
   bool anywhere_ipv4 = false;
-  // The lines read as IPv4 lines, in order: each gets a trace line.
-  std::vector<std::size_t> ipv4_lines;
+  // The lines read as IPv4 lines, trimmed, in order: each gets a trace line.
+  std::vector<std::string_view> ipv4_lines;
   // The line after the block: the next header line, or the end of the report.
   std::size_t end = 0;
 };

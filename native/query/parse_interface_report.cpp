@@ -24,8 +24,8 @@ struct Output {
 // Writes "IPv4 Address: " + the line, whatever the line's language, as one unit, for each IPv4
 // line of the block; then the block's record, when it has an IPv4 value.
 void emit(BlockReading& block, Output& out) {
-  for (std::size_t at : block.ipv4_lines) {
-    out.trace_line.assign(kTracePrefix).append(trim_white_space(out.lines[at])).push_back('\n');
+  for (std::string_view line : block.ipv4_lines) {
+    out.trace_line.assign(kTracePrefix).append(line).push_back('\n');
     out.trace(out.trace_line);
   }
   if (block.ip.empty()) return;

@@ -37,8 +37,9 @@ bool assign_if(std::string& target, std::optional<std::string> value) {
   return true;
 }
 
-void read_ipv4(std::size_t at, std::optional<std::string> value, BlockReading& block) {
-  block.ipv4_lines.push_back(at);
+void read_ipv4(std::size_t at, std::string_view line, std::optional<std::string> value,
+               BlockReading& block) {
+  block.ipv4_lines.push_back(line);
   if (assign_if(block.ip, std::move(value))) block.ipv4_line = at;
 }
 
@@ -84,7 +85,7 @@ std::size_t read_line(const Scan& scan, std::size_t at, std::string_view line,
     if (ipv4) {
       block.anywhere_ipv4 = true;
       mark_read(block, ReportField::ipv4);
-      read_ipv4(at, extract_ipv4(line), block);
+      read_ipv4(at, line, extract_ipv4(line), block);
     }
     if (subnet_mask) {
       mark_read(block, ReportField::subnet_mask);
@@ -107,7 +108,7 @@ std::size_t read_line(const Scan& scan, std::size_t at, std::string_view line,
   std::optional<std::string> value = extract_labelled_value(line, label->end, label->field);
   switch (label->field) {
     case ReportField::ipv4:
-      read_ipv4(at, std::move(value), block);
+      read_ipv4(at, line, std::move(value), block);
       break;
     case ReportField::subnet_mask:
       assign_if(block.subnet_mask, std::move(value));

@@ -13,6 +13,7 @@ namespace {
 // One labelled line of the block.
 struct LabelledLine {
   std::size_t line;
+  std::string_view text;  // trimmed
   std::string_view value;
   bool read_by_label;
 };
@@ -30,7 +31,7 @@ std::vector<LabelledLine> labelled_lines(const ReportVocabulary& words,
   for (std::size_t at = header + 1; at < end; ++at) {
     const std::string_view line = trim_white_space(lines[at]);
     if (const std::optional<std::string_view> value = layout_value(line)) {
-      labelled.push_back({at, *value, carries_label(words, line)});
+      labelled.push_back({at, line, *value, carries_label(words, line)});
     }
   }
   return labelled;
@@ -70,7 +71,7 @@ std::optional<std::size_t> find_ipv4(const std::vector<LabelledLine>& labelled,
     if (!labelled[i].read_by_label && is_dotted_quad(labelled[i].value) &&
         is_subnet_mask(labelled[i + 1].value)) {
       block.ip.assign(labelled[i].value);
-      block.ipv4_lines.push_back(labelled[i].line);
+      block.ipv4_lines.push_back(labelled[i].text);
       found = i;
       ++i;
     }
