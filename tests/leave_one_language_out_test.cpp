@@ -52,9 +52,7 @@ std::vector<Report> real_reports() {
   for (const fs::path& folder : {fixtures, fixtures / "languages"}) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || !name.ends_with(".txt") || name.starts_with("standin-")) {
-        continue;
-      }
+      if (!entry.is_regular_file() || !name.ends_with(".txt")) continue;
       reports.push_back({fs::relative(entry.path(), fixtures).string(), language_of(entry.path())});
     }
   }
