@@ -79,7 +79,8 @@ npm_ci = if [ ! -f $(1)/node_modules/.package-lock.json ] || \
 # The page, built into dist/, which the native build embeds.
 # Built again only when a source of it changed: a fresh dist/ makes every build folder repack the
 # page and relink what embeds it.
-PAGE_SOURCES := $(shell find page/src page/public -type f) page/index.html page/vite.config.js \
+PAGE_SOURCES := $(shell find page/src page/public -type f) $(wildcard catalogs/*.json) page/index.html \
+                page/vite.config.js \
                 page/package.json page/package-lock.json
 page: setup dist/index.html
 dist/index.html: $(PAGE_SOURCES) | setup
@@ -191,14 +192,17 @@ deb-test: deb setup-build
 	tests/deb/deb_root_test.sh $(BUILD)
 
 # The code benchmarks, then the window's start-up and memory against a bare WebKitGTK window,
-# inside a virtual display when there is no display, and inside one session bus (the desktop's,
-# or one of its own) as on a desktop: without one, each GTK program would start a bus and an
-# accessibility bus for itself.
+# inside a virtual display when there is no display, and inside one session bus as on a desktop
+# (without one, each GTK program would start a bus and an accessibility bus for itself). The bus
+# is the benchmark's own, never the desktop's: the benchmark's stand-in is the only portal on it,
+# since a desktop's real portal would take the stand-in's name, or be started by the runs timed
+# without a portal. It can start the accessibility bus, as a desktop's can.
 WINDOW_BENCH_RUNS ?= 7
+A11Y_BUS_SERVICE := $(wildcard /usr/share/dbus-1/services/org.a11y.Bus.service)
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target orvexa-bench orvexa-window-bench
 	$(BUILD)/bin/orvexa-bench --benchmark_enable_random_interleaving=true
-	@session=$$([ -n "$$DBUS_SESSION_BUS_ADDRESS" ] || echo dbus-run-session --); \
+	@session="tools/private_session_bus.sh $(A11Y_BUS_SERVICE) --"; \
 	if [ -n "$$DISPLAY" ]; then $$session $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  $$session $(BUILD)/bin/orvexa-window-bench --runs $(WINDOW_BENCH_RUNS); fi

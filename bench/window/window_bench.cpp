@@ -120,7 +120,9 @@ bench::WatchedRun watch(Display* display, const Contender& contender,
     portal = bench::StandinPortal::start(ORVEXA_PORTAL_STANDIN, scratch);
     if (!portal) {
       bench::WatchedRun failed;
-      failed.error = "the stand-in portal did not start";
+      failed.error =
+          "the stand-in portal did not start (does another portal own its name on this session "
+          "bus? `make bench` runs the benchmark in a bus of its own)";
       return failed;
     }
   }
@@ -221,7 +223,7 @@ int main(int argc, char** argv) {
     contenders.push_back(std::move(chromium));
   }
 
-  // The program again, with a desktop portal on the bus whose colour scheme it reads at start
+  // The program again, with the stand-in portal on the bus, whose colour scheme it reads at start
   // ("no preference", so that it paints the same): what reading it costs.
   Contender with_portal =
       make_contender("orvexa, with a portal", bin / "orvexa", {}, "cards painted");
@@ -335,8 +337,8 @@ int main(int argc, char** argv) {
 
   const Contender& portal = contenders.back();
   std::printf(
-      "\nwith a desktop portal on the bus (its colour scheme read at start): %.0f ms against "
-      "%.0f ms without (%+.0f ms)\n",
+      "\nwith the stand-in portal on the bus (its colour scheme read at start): %.0f ms "
+      "against %.0f ms without (%+.0f ms)\n",
       spread_of(portal.first_content_ms).median, ours,
       spread_of(portal.first_content_ms).median - ours);
 

@@ -35,6 +35,8 @@ if(TARGET orvexa AND TARGET orvexa_webview2_sdk)
     ORVEXA_DIST_DIR="${PROJECT_SOURCE_DIR}/dist")
   add_dependencies(scripted_runtime_win_tests orvexa_runtime_sim orvexa_runtime_sim_program
                                              orvexa-query)
-  # One of the two longest Windows tests: it starts early (see the installer's test).
-  set_tests_properties(scripted_runtime_win_tests PROPERTIES COST 50)
+  # One of the two longest Windows tests: it starts early (see the installer's test). On a
+  # Simplified Chinese Windows (Wine takes its UI language from LC_ALL), whose texts it reads.
+  set_tests_properties(scripted_runtime_win_tests PROPERTIES COST 50
+                                                             ENVIRONMENT LC_ALL=zh_CN.UTF-8)
 endif()

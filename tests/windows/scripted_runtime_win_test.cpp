@@ -756,5 +756,18 @@ TEST_F(AppsTheme, ALiveSwitchRecoloursTheWindowAndTheWebViewBackgroundEachWay) {
   expect_ordinary_end(run.program());
 }
 
+// The WebView2 environment is made in the user's language (its Language option), which the page
+// also gets through the bridge: the browser's own texts agree with the page's. The suite runs on
+// a Simplified Chinese Windows (LC_ALL, from which Wine takes its UI language).
+TEST(UserLanguage, TheEnvironmentIsAskedForInTheUsersLanguage) {
+  SimulatedRun run(L"");
+  ASSERT_TRUE(run.window()) << run.log().text();
+  const auto requested = run.log().wait_for("environment_requested", 1);
+  ASSERT_TRUE(requested) << run.log().text();
+  EXPECT_EQ((*requested)["language"], "zh-CN");
+  EXPECT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
 }  // namespace
 }  // namespace orvexa::testing
