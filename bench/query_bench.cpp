@@ -135,6 +135,41 @@ std::string mixed_language_report(int adapters) {
   return text;
 }
 
+// Adapter blocks laid out as Windows lays them out, in words no language table holds (a Polish
+// report's): the wireless headers are found by their layout alone, the Ethernet ones by the
+// English word in them, and every field by its place and value; every other block is an /all
+// block, with lease times and DHCP and DNS servers around its gateway.
+std::string no_table_report(int adapters) {
+  std::string text = "\r\nKonfiguracja IP systemu Windows\r\n\r\n";
+  for (int i = 0; i < adapters; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string octet = std::to_string(i % 250);
+    text += i % 2 == 0 ? "\r\nKarta bezprzewodowej sieci LAN Wi-Fi " + n + ":\r\n\r\n"
+                       : "\r\nKarta Ethernet Ethernet " + n + ":\r\n\r\n";
+    text +=
+        "   Sufiks DNS konkretnego po\u0142\u0105czenia :\r\n"
+        "   Adres IPv6 po\u0142\u0105czenia lokalnego . : fe80::8d4c:2f1a:93b7:" +
+        n + "%12\r\n" + "   Adres IPv4. . . . . . . . . . . . . : 10.1." + octet + ".23\r\n" +
+        "   Maska podsieci. . . . . . . . . . . : 255.255.255.0\r\n";
+    if (i % 2 == 1) {
+      text +=
+          "   Dzier\u017cawa uzyskana. . . . . . . . : 1 stycznia 2024 10:00:00\r\n"
+          "   Dzier\u017cawa wygasa. . . . . . . . . : 2 stycznia 2024 10:00:00\r\n";
+    }
+    text +=
+        "   Brama domy\u015blna. . . . . . . . . . . : fe80::1%12\r\n"
+        "                                       10.1." +
+        octet + ".1\r\n";
+    if (i % 2 == 1) {
+      text += "   Serwer DHCP . . . . . . . . . . . . : 10.1." + octet +
+              ".1\r\n"
+              "   Serwery DNS . . . . . . . . . . . . : 10.1." +
+              octet + ".1\r\n";
+    }
+  }
+  return text;
+}
+
 // The parser, and beside it the parser as it was before it read other languages.
 void parse_with(benchmark::State& state, const std::string& report,
                 NetworkInterfaceList (*parse)(std::string_view, const TraceSink&)) {
@@ -145,10 +180,17 @@ void parse_with(benchmark::State& state, const std::string& report,
 }
 
 void parse_now(benchmark::State& state, std::string (*report_of)(int)) {
-  parse_with(state, report_of(static_cast<int>(state.range(0))),
-             [](std::string_view text, const TraceSink& trace) {
-               return parse_interface_report(text, trace);
-             });
+  const int adapters = static_cast<int>(state.range(0));
+  // Every block of each report has an IPv4 address: a parser that missed some would be timed on
+  // less work.
+  if (parse_interface_report(report_of(adapters), [](std::string_view) {}).size() !=
+      static_cast<std::size_t>(adapters)) {
+    state.SkipWithError("the parser missed adapters of this report");
+    return;
+  }
+  parse_with(state, report_of(adapters), [](std::string_view text, const TraceSink& trace) {
+    return parse_interface_report(text, trace);
+  });
 }
 
 void parse_before(benchmark::State& state, std::string (*report_of)(int)) {
@@ -228,12 +270,15 @@ void live_query_against_bare_tool(benchmark::State& state) {
   state.counters["overhead_ms"] = (live_ms - bare_ms) / runs;
 }
 
-// "orvexa" is the parser, "before" the one that read English and Chinese only; the comparison
+// "orvexa" is the parser, "before" the one that read English and Chinese only (which finds no
+// adapter in the report without a table, and so is no speed to match there); the comparison
 // at the end sets their medians side by side. Ten runs each, interleaved at random by
 // `make bench`, so that a slower or faster spell of the machine falls on both.
 const bool parse_benchmarks_registered = [] {
-  const std::pair<const char*, std::string (*)(int)> reports[] = {
-      {"en_zh", synthetic_report}, {"english", english_report}, {"mixed", mixed_language_report}};
+  const std::pair<const char*, std::string (*)(int)> reports[] = {{"en_zh", synthetic_report},
+                                                                  {"english", english_report},
+                                                                  {"mixed", mixed_language_report},
+                                                                  {"no_table", no_table_report}};
   for (const auto& [name, report_of] : reports) {
     const std::string group = std::string("parse_1000_adapters_") + name;
     benchmark::RegisterBenchmark((group + "/orvexa").c_str(), parse_now, report_of)

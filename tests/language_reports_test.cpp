@@ -1,5 +1,7 @@
-// Real reports in the languages Windows prints ipconfig in (tests/fixtures/languages/), each
-// beside the records a person reads from it (<name>.expected.json).
+// Real reports in the languages Windows prints ipconfig in (tests/fixtures/languages/), and real
+// reports whose accented letters were garbled on their way (tests/fixtures/garbled/: "?" from a
+// reverse shell, another code page's letters), each beside the records a person reads from it
+// (<name>.expected.json).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "file_bytes.h"
 #include "query/decode_report_bytes.h"
+#include "query/layout_line.h"
 #include "query/parse_interface_report.h"
 #include "query/report_text.h"
 #include "query/report_vocabulary.h"
@@ -21,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kLanguagesDir = fs::path(ORVEXA_FIXTURES_DIR) / "languages";
+const fs::path kReportDirs[] = {fs::path(ORVEXA_FIXTURES_DIR) / "languages",
+                                fs::path(ORVEXA_FIXTURES_DIR) / "garbled"};
 
 bool is_white_space_start(std::string_view line) {
   return trim_white_space(line).size() != line.size() && !line.starts_with(trim_white_space(line));
@@ -29,8 +33,10 @@ bool is_white_space_start(std::string_view line) {
 
 std::vector<fs::path> language_reports() {
   std::vector<fs::path> reports;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kLanguagesDir)) {
-    if (entry.path().extension() == ".txt") reports.push_back(entry.path());
+  for (const fs::path& folder : kReportDirs) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() == ".txt") reports.push_back(entry.path());
+    }
   }
   std::sort(reports.begin(), reports.end());
   return reports;
@@ -50,7 +56,7 @@ NetworkInterfaceList expected_records(const fs::path& report) {
 
 TEST(LanguageReports, EachRealReportGivesTheRecordsAPersonReadsFromIt) {
   const std::vector<fs::path> reports = language_reports();
-  ASSERT_FALSE(reports.empty()) << kLanguagesDir;
+  ASSERT_GE(reports.size(), 30u);
   for (const fs::path& path : reports) {
     const std::string file = test::file_bytes(path);
     // The first line names the report's public source; the report follows.
@@ -70,10 +76,14 @@ TEST(LanguageReports, EachRealReportGivesTheRecordsAPersonReadsFromIt) {
 
     // Windows writes adapter headers unindented and ending in a colon, and nothing else so: a
     // header the parser missed would let the next adapter's lines fall into the one before.
-    for (std::string_view line : split_report_lines(text)) {
+    const std::vector<std::string_view> lines = split_report_lines(text);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      const std::string_view line = lines[at];
       const std::string_view trimmed = trim_white_space(line);
       if (line.empty() || is_white_space_start(line) || !trimmed.ends_with(':')) continue;
-      EXPECT_TRUE(is_header_line(report_vocabulary(), trimmed)) << path.filename() << ": " << line;
+      EXPECT_TRUE(is_header_line(report_vocabulary(), trimmed) ||
+                  is_layout_header(report_vocabulary(), lines, at))
+          << path.filename() << ": " << line;
     }
   }
 }

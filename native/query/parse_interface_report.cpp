@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "platform/standard_output.h"
+#include "query/block_reading.h"
+#include "query/layout_line.h"
+#include "query/read_block_by_layout.h"
 #include "query/report_text.h"
-#include "query/report_vocabulary.h"
 
 namespace orvexa::query {
 
@@ -12,56 +14,21 @@ namespace {
 
 constexpr std::string_view kTracePrefix = "IPv4 Address: ";
 
-// A line under a gateway line that is one bare word is a further gateway of the same entry:
-// Windows prints one default gateway per line, the label on the first only.
-bool is_gateway_continuation(const ReportVocabulary& words, std::string_view line) {
-  return !line.empty() && !contains_white_space(line) && !is_header_line(words, line) &&
-         !carries_label(words, line);
-}
-
-// Writes "IPv4 Address: " + the line, whatever the line's language, as one unit.
-void write_trace(std::string& trace_line, std::string_view line, const TraceSink& trace) {
-  trace_line.assign(kTracePrefix).append(line).push_back('\n');
-  trace(trace_line);
-}
-
-struct BlockState {
-  std::string name;
-  std::string ip;
-  std::string subnet_mask;
-  std::string ipv6;
-  std::string gateway;
+struct Output {
+  const std::vector<std::string_view>& lines;
+  const TraceSink& trace;
+  NetworkInterfaceList& interfaces;
+  std::string trace_line;
 };
 
-void assign_if(std::string& target, std::optional<std::string> value) {
-  if (value) target = std::move(*value);
-}
-
-// Reads the gateway entry that starts at lines[at] and returns the index of its last line.
-// The entry's working value is its first IPv4 (colon-free) value, else its first value.
-std::size_t read_gateway_entry(const ReportVocabulary& words,
-                               const std::vector<std::string_view>& lines, std::size_t at,
-                               std::optional<std::string> first, std::string& gateway) {
-  std::vector<std::string> values;
-  if (first) values.push_back(std::move(*first));
-  while (at + 1 < lines.size()) {
-    const std::string_view next = trim_white_space(lines[at + 1]);
-    if (!is_gateway_continuation(words, next)) break;
-    values.emplace_back(cut_at_parenthesis(next));
-    ++at;
+// Writes "IPv4 Address: " + the line, whatever the line's language, as one unit, for each IPv4
+// line of the block; then the block's record, when it has an IPv4 value.
+void emit(BlockReading& block, Output& out) {
+  for (std::string_view line : block.ipv4_lines) {
+    out.trace_line.assign(kTracePrefix).append(line).push_back('\n');
+    out.trace(out.trace_line);
   }
-  if (values.empty()) return at;
-  gateway = values.front();
-  for (const std::string& value : values) {
-    if (value.find(':') == std::string::npos) {
-      gateway = value;
-      break;
-    }
-  }
-  return at;
-}
-
-NetworkInterfaceInfo emit_record(BlockState& block) {
+  if (block.ip.empty()) return;
   NetworkInterfaceInfo info;
   info.name = block.name;
   info.friendly_name = std::move(block.name);
@@ -70,57 +37,51 @@ NetworkInterfaceInfo emit_record(BlockState& block) {
   info.subnet_mask = std::move(block.subnet_mask);
   info.gateway = block.gateway.empty() ? "N/A" : std::move(block.gateway);
   info.is_ipv4 = true;
-  return info;
+  out.interfaces.push_back(std::move(info));
 }
 
 // The header line without its trailing colons. English and Chinese keep the white space before
 // them; the languages that write a blank before a colon ("Carte Ethernet Ethernet :") lose it.
 std::string_view adapter_name(const ReportVocabulary& words, std::string_view header) {
-  const bool drop_blank = is_leading_header_line(words, header);
+  if (is_leading_header_line(words, header)) return layout_header_name(header);
   while (header.ends_with(':')) header.remove_suffix(1);
-  return drop_blank ? trim_white_space(header) : header;
+  return header;
 }
 
-// Reads the labelled line lines[at] into the block and returns the index of the last line it
-// took (a gateway entry can take the lines under it). Labels of English and Simplified Chinese
-// count anywhere in the line and are read by their own rules; a line with none of them is read
-// by the label it starts with, in whichever language.
-std::size_t read_line(const ReportVocabulary& words, const std::vector<std::string_view>& lines,
-                      std::size_t at, std::string_view line, BlockState& block,
-                      std::string& trace_line, const TraceSink& trace) {
-  const bool ipv4 = has_anywhere_label(words, ReportField::ipv4, line);
-  const bool subnet_mask = has_anywhere_label(words, ReportField::subnet_mask, line);
-  const bool ipv6 = has_anywhere_label(words, ReportField::ipv6, line);
-  const bool gateway = has_anywhere_label(words, ReportField::gateway, line);
-  if (ipv4 || subnet_mask || ipv6 || gateway) {
-    if (ipv4) {
-      write_trace(trace_line, line, trace);
-      assign_if(block.ip, extract_ipv4(line));
-    }
-    if (subnet_mask) assign_if(block.subnet_mask, extract_subnet_mask(line));
-    if (ipv6) assign_if(block.ipv6, extract_ipv6(line));
-    if (gateway) return read_gateway_entry(words, lines, at, extract_gateway(line), block.gateway);
-    return at;
+// Reads the lines [begin, end), which no header line of a table divides, as the blocks that
+// headers found by layout open there; lines before the first of them belong to no block.
+// `block` holds the tables' reading of the whole span when `read_whole` is set.
+// Blocks read so name their adapter without a blank before the colon, whichever table knew the
+// header: only English and Chinese blocks keep it.
+void read_blocks_by_layout(const ReportVocabulary& words, std::size_t begin, std::size_t end,
+                           bool table_header, bool read_whole, BlockReading& block, Output& out) {
+  std::size_t next = table_header ? begin + 1 : begin;
+  while (next < end && !is_layout_header(words, out.lines, next)) ++next;
+  if (read_whole && next == end) {
+    block.name = std::string(layout_header_name(block.name));
+    read_block_by_layout(words, out.lines, begin, block);
+    emit(block, out);
+    return;
   }
+  std::size_t header = table_header ? begin : next;
+  while (header < end) {
+    const std::string_view name = layout_header_name(trim_white_space(out.lines[header]));
+    read_block_by_labels(words, out.lines, header, name, true, end, block);
+    read_block_by_layout(words, out.lines, header, block);
+    emit(block, out);
+    header = block.end;
+  }
+}
 
-  const std::optional<LeadingLabel> label = find_leading_label(words, line);
-  if (!label) return at;
-  std::optional<std::string> value = extract_labelled_value(line, label->end, label->field);
-  switch (label->field) {
-    case ReportField::ipv4:
-      write_trace(trace_line, line, trace);
-      assign_if(block.ip, std::move(value));
-      break;
-    case ReportField::subnet_mask:
-      assign_if(block.subnet_mask, std::move(value));
-      break;
-    case ReportField::ipv6:
-      assign_if(block.ipv6, std::move(value));
-      break;
-    case ReportField::gateway:
-      return read_gateway_entry(words, lines, at, std::move(value), block.gateway);
+// The lines before the first header line of a table: the report's title and, in /all, its
+// host-wide lines; in a report whose headers no table knows, the adapters too. A span that holds
+// an English or Chinese IPv4 line is left unread, as those two languages always left it.
+void read_lines_before_first_header(const ReportVocabulary& words, std::size_t end,
+                                    BlockReading& block, Output& out) {
+  for (std::size_t at = 0; at < end; ++at) {
+    if (has_anywhere_label(words, ReportField::ipv4, trim_white_space(out.lines[at]))) return;
   }
-  return at;
+  read_blocks_by_layout(words, 0, end, false, false, block, out);
 }
 
 }  // namespace
@@ -135,34 +96,46 @@ NetworkInterfaceInfo placeholder_interface() {
                               .is_ipv4 = true};
 }
 
-NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSink& trace) {
-  const ReportVocabulary& words = report_vocabulary();
+NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSink& trace,
+                                            const ReportVocabulary& words) {
   const std::vector<std::string_view> lines = split_report_lines(text);
   NetworkInterfaceList interfaces;
-  std::string trace_line;
+  Output out{lines, trace, interfaces, {}};
+  BlockReading block;
 
   std::size_t i = 0;
+  while (i < lines.size() && !is_header_line(words, trim_white_space(lines[i]))) ++i;
+  if (i > 0) read_lines_before_first_header(words, i, block, out);
+
+  // Each block a table's header opens is read by the tables' labels; one without an English or
+  // Chinese IPv4 line is read again by its layout, which may find blocks of its own in it.
+  BlockReading next;
   while (i < lines.size()) {
     const std::string_view header = trim_white_space(lines[i]);
-    if (!is_header_line(words, header)) {
-      ++i;
+    read_block_by_labels(words, lines, i, adapter_name(words, header), false, lines.size(), block);
+    if (block.anywhere_ipv4) {
+      emit(block, out);
+      i = block.end;
       continue;
     }
-    BlockState block;
-    block.name = adapter_name(words, header);
-
-    std::size_t j = i + 1;
-    for (; j < lines.size(); ++j) {
-      const std::string_view line = trim_white_space(lines[j]);
-      if (is_header_line(words, line)) break;
-      j = read_line(words, lines, j, line, block, trace_line, trace);
+    // A Description line of /all that holds an English header word is a header to the tables;
+    // between blocks without an English or Chinese IPv4 line it is a line of the block above.
+    std::size_t end = block.end;
+    while (end < lines.size() && is_description_header(words, lines[end])) {
+      read_block_by_labels(words, lines, end, {}, false, lines.size(), next);
+      if (next.anywhere_ipv4) break;
+      end = next.end;
     }
-    if (!block.ip.empty()) interfaces.push_back(emit_record(block));
-    i = j;
+    read_blocks_by_layout(words, i, end, true, end == block.end, block, out);
+    i = end;
   }
 
   if (interfaces.empty()) interfaces.push_back(placeholder_interface());
   return interfaces;
+}
+
+NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSink& trace) {
+  return parse_interface_report(text, trace, report_vocabulary());
 }
 
 NetworkInterfaceList parse_interface_report(std::string_view text) {

@@ -13,13 +13,19 @@ namespace orvexa::query {
 // Receives one trace line ("IPv4 Address: " + the line + "\n") per IPv4 line of a report.
 using TraceSink = std::function<void(std::string_view line)>;
 
-// Turns an ipconfig report, in any language of report_languages() or a mix of them, into one
-// record per adapter block that has an IPv4 address, or the placeholder record when there is
-// none. Never empty. Trace lines go to standard output.
+// Turns an ipconfig report into one record per adapter block that has an IPv4 address, or the
+// placeholder record when there is none. Never empty. A report in any language of
+// report_languages(), or a mix of them, is read by those texts; what no table reads (another
+// language, letters garbled by a wrong code page) is read by the report's layout and the shapes
+// of its values. Trace lines go to standard output.
 NetworkInterfaceList parse_interface_report(std::string_view text);
 
 // The same, with trace lines handed to `trace` instead of standard output.
 NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSink& trace);
+
+// The same, with the texts of the given languages only (the tests leave one language out).
+NetworkInterfaceList parse_interface_report(std::string_view text, const TraceSink& trace,
+                                            const ReportVocabulary& words);
 
 // Value rules for one trimmed line that carries the field's label; nothing when the line gives
 // no value.

@@ -1,9 +1,6 @@
 #include "query/report_vocabulary.h"
 
 #include <algorithm>
-#include <span>
-
-#include "query/report_language.h"
 
 namespace orvexa::query {
 
@@ -25,7 +22,9 @@ void add_leading_labels(ReportVocabulary& words, ReportField field,
   }
 }
 
-ReportVocabulary build_vocabulary(std::span<const ReportLanguage> languages) {
+}  // namespace
+
+ReportVocabulary build_report_vocabulary(std::span<const ReportLanguage> languages) {
   ReportVocabulary words;
   for (const ReportLanguage& language : languages) {
     if (language.placement == TextPlacement::anywhere) {
@@ -62,10 +61,8 @@ ReportVocabulary build_vocabulary(std::span<const ReportLanguage> languages) {
   return words;
 }
 
-}  // namespace
-
 const ReportVocabulary& report_vocabulary() {
-  static const ReportVocabulary words = build_vocabulary(report_languages());
+  static const ReportVocabulary words = build_report_vocabulary(report_languages());
   return words;
 }
 

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "query/report_language.h"
 
 namespace orvexa::query {
 
@@ -33,6 +36,9 @@ struct ReportVocabulary {
 
 // Built once from the language tables.
 const ReportVocabulary& report_vocabulary();
+
+// The vocabulary of the given languages alone (the tests read reports with one table left out).
+ReportVocabulary build_report_vocabulary(std::span<const ReportLanguage> languages);
 
 // The scan's tests, made on every line of a report: defined here so that the parser's loop
 // can inline them.
