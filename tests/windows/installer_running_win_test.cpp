@@ -77,9 +77,9 @@ TEST_P(RunningProgram, SilentRunClosesItAndGoesOn) {
   if (running.copy == Copy::window) {
     EXPECT_EQ(program.exit_code(), 0u) << "ended otherwise than by closing its window";
   } else {
-    // The box's OK leads to the program's fail-fast stop, an exception status; a program that
-    // was killed would end with the killer's code.
-    EXPECT_GE(program.exit_code(), 0xC0000000u) << std::hex << program.exit_code();
+    // The box's OK leads to the program's told-failure status, 1; a program that was killed
+    // would end with the killer's code.
+    EXPECT_EQ(program.exit_code(), 1u) << std::hex << program.exit_code();
   }
 }
 

@@ -198,6 +198,37 @@ TEST_F(MainWindowTest, DpiChangeKeepsTheLogicalContentSize) {
   }
 }
 
+// The reference for WM_DPICHANGED: the suggested rectangle is where the window should go at the
+// new DPI. A maximised window (the title bar's control) keeps filling its monitor: it takes the
+// rectangle whole instead of being squeezed to 500 x 650 while it stays maximised.
+TEST_F(MainWindowTest, DpiChangeWhileMaximisedTakesTheSuggestedRectangle) {
+  ShowWindow(window_->handle(), SW_MAXIMIZE);
+  pump();
+  ASSERT_TRUE(IsZoomed(window_->handle()));
+  // The system suggests the maximised window's place on its monitor at the new scale.
+  RECT maximised{};
+  GetWindowRect(window_->handle(), &maximised);
+  for (const UINT new_dpi : {144u, 96u}) {
+    RECT suggested = maximised;
+    SendMessageW(window_->handle(), WM_DPICHANGED, MAKEWPARAM(new_dpi, new_dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT outer{};
+    GetWindowRect(window_->handle(), &outer);
+    EXPECT_EQ(outer.left, suggested.left) << new_dpi;
+    EXPECT_EQ(outer.top, suggested.top) << new_dpi;
+    EXPECT_EQ(outer.right, suggested.right) << new_dpi;
+    EXPECT_EQ(outer.bottom, suggested.bottom) << new_dpi;
+    EXPECT_TRUE(IsZoomed(window_->handle())) << new_dpi;
+  }
+  // Restored, the content area is 500 x 650 logical pixels again.
+  ShowWindow(window_->handle(), SW_RESTORE);
+  pump();
+  RECT content{};
+  GetClientRect(window_->handle(), &content);
+  EXPECT_EQ(content.right, logical_to_physical(500));
+  EXPECT_EQ(content.bottom, logical_to_physical(650));
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
   HWND handle = window_->handle();
   PostMessageW(handle, WM_CLOSE, 0, 0);

@@ -219,10 +219,14 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
   switch (message) {
     case WM_DPICHANGED: {
       // Keeps the content area at its logical size on the new monitor, where the system put it.
+      // A maximised window takes the system's suggested rectangle whole: it fills its monitor at
+      // the new scale, and keeps its restored size for when it is restored.
       const UINT dpi = HIWORD(wparam);
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      const SIZE outer = outer_size_for_content(physical_size(config_.width, config_.height, dpi),
-                                                styles_, dpi);
+      SIZE outer{suggested->right - suggested->left, suggested->bottom - suggested->top};
+      if (!IsZoomed(window_)) {
+        outer = outer_size_for_content(physical_size(config_.width, config_.height, dpi), styles_, dpi);
+      }
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       layout_message();

@@ -100,10 +100,15 @@ void WebViewHost::watch_browser_exit() {
   auto post = setup_.post;
   const HRESULT added = source->add_BrowserProcessExited(
       BrowserProcessExited::make(IID_ICoreWebView2BrowserProcessExitedEventHandler,
-                                 [watch, post](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+                                 [watch, post](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs* exit) {
+                                   UINT32 process_id = 0;
+                                   if (exit == nullptr || FAILED(exit->get_BrowserProcessId(&process_id))) {
+                                     return S_OK;
+                                   }
                                    // Not inside the environment's own callback.
                                    if (post) {
-                                     post([watch] {
+                                     post([watch, process_id] {
+                                       if (process_id == 0 || process_id != watch->browser_process_id) return;
                                        watch->exited = true;
                                        if (auto then = std::exchange(watch->then, {})) then();
                                      });
@@ -149,6 +154,11 @@ HRESULT WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* cont
   if (FAILED(controller->get_CoreWebView2(view_.put())) || !view_) {
     fail("cannot reach the web view", E_POINTER);
     return S_OK;
+  }
+  // The browser process this web view is bound to, whose exit a re-creation waits for.
+  UINT32 browser_process_id = 0;
+  if (exit_watch_ && SUCCEEDED(view_->get_BrowserProcessId(&browser_process_id))) {
+    exit_watch_->browser_process_id = browser_process_id;
   }
   apply_background();
   controller->put_Bounds(bounds_);

@@ -17,7 +17,7 @@
 #include "host/win/webview_settings.h"
 #include "host/win/win_window_state.h"
 #include "host/win/window_theme.h"
-#include "platform/fatal_error.h"
+#include "platform/told_failure_win.h"
 #include "platform/wide_text_win.h"
 
 namespace orvexa::host::win {
@@ -37,13 +37,14 @@ constexpr bool developer_tools = true;
 std::string failure_title = "Orvexa";
 
 // A start that cannot go on: the user is told in a box (the graphical program has no console),
-// then the report goes to standard error and the process ends through the fail-fast stop. The
-// report names the caller's place, as the fatal report always does.
+// then the report goes to standard error and the process ends with a failing status. A failure
+// the user has read about is no crash: it ends without the fail-fast stop, which Windows would
+// record as one. The report names the caller's place, as the fatal report always does.
 [[noreturn]] void setup_failed(const std::string& why, SetupFailure kind = SetupFailure::other,
                                HWND owner = nullptr, const char* file = __builtin_FILE(),
                                int line = __builtin_LINE()) {
   show_setup_failure(kind, why, failure_title, owner);
-  platform::fatal_error(std::string(setup_failure) + why, file, line);
+  platform::told_failure_exit(std::string(setup_failure) + why, file, line);
 }
 
 template <class T>

@@ -146,6 +146,7 @@ HRESULT Controller::Close() {
     hold_folder_after_release(webview_->environment()->folder(), scenario().folder_lingers_ms);
     log_event("folder_lingers", {{"ms", scenario().folder_lingers_ms}});
   }
+  webview_->environment()->webview_closed();
   return S_OK;
 }
 

@@ -29,6 +29,17 @@ constexpr unsigned controller_delay_while_closing_ms = 300;
 // How long a failed browser process takes to be gone when the program keeps its web views.
 constexpr int browser_exit_at_latest_ms = 1500;
 
+// Each environment starts a browser process of its own, with an id of its own.
+UINT32 next_browser_process_id() {
+  static UINT32 next = 4242;
+  return next++;
+}
+
+// How long a browser process whose web views were all closed takes to shut down.
+constexpr unsigned normal_shutdown_ms = 300;
+// How long after its creation an environment that joined an exiting browser hears of its exit.
+constexpr unsigned previous_browser_exit_ms = 150;
+
 std::vector<Environment*>& environments() {
   static auto* all = new std::vector<Environment*>;
   return *all;
@@ -46,8 +57,19 @@ Environment::Environment(std::wstring user_data_folder)
     : ComObject({IID_ICoreWebView2Environment, IID_ICoreWebView2Environment2,
                  IID_ICoreWebView2Environment3, IID_ICoreWebView2Environment4,
                  IID_ICoreWebView2Environment5}),
-      folder_(std::move(user_data_folder)) {
+      folder_(std::move(user_data_folder)),
+      browser_process_id_(next_browser_process_id()) {
   environments().push_back(this);
+  if (scenario().previous_browser_exits) tell_previous_browser_exit();
+}
+
+// The sample in the BrowserProcessExited reference: an environment can hear of the exit of a
+// browser process other than the one its newest web view is bound to (one that was still
+// ending as this instance started, here), and tells them apart by BrowserProcessId.
+void Environment::tell_previous_browser_exit() {
+  Ref<Environment> self(this);
+  run_later([self] { self->raise_browser_exited(true, self->browser_process_id_ + 1000); },
+            previous_browser_exit_ms);
 }
 
 Environment::~Environment() {
@@ -168,7 +190,7 @@ void Environment::fail_browser_process(bool exit_first) {
   browser_gone_ = true;
   if (exit_first) {
     for (WebView* webview : webviews) webview->lose_browser_process();
-    raise_browser_exited(false);
+    raise_browser_exited(false, browser_process_id_);
     Ref<Environment> self(this);
     run_later([self] { self->raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED); },
               200);
@@ -178,6 +200,22 @@ void Environment::fail_browser_process(bool exit_first) {
   raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
   for (WebView* webview : webviews) webview->lose_browser_process();
   exit_when_released(0);
+}
+
+// The reference: the browser process also exits normally "when all associated WebViews are
+// closed", and the event comes once it has released the user data folder.
+void Environment::webview_closed() {
+  const bool open = std::ranges::any_of(webviews, [](const WebView* webview) { return !webview->closed(); });
+  if (open || browser_gone_) return;
+  browser_gone_ = true;
+  folders_in_use().insert(folder_);
+  Ref<Environment> self(this);
+  run_later(
+      [self] {
+        self->raise_browser_exited(true, self->browser_process_id_,
+                                   COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_NORMAL);
+      },
+      normal_shutdown_ms);
 }
 
 // The reference: BrowserProcessExited comes after the browser process and the processes it
@@ -191,13 +229,18 @@ void Environment::exit_when_released(int waited_ms) {
     return;
   }
   Ref<Environment> self(this);
-  run_later([self, released] { self->raise_browser_exited(released); }, 200);
+  run_later([self, released] { self->raise_browser_exited(released, self->browser_process_id_); },
+            200);
 }
 
-void Environment::raise_browser_exited(bool web_views_released) {
-  folders_in_use().erase(folder_);
-  log_event("browser_process_exited", {{"web_views_released", web_views_released}});
-  auto arguments = make<BrowserProcessExitedArgs>();
+void Environment::raise_browser_exited(bool web_views_released, UINT32 process_id,
+                                       COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND kind) {
+  if (process_id == browser_process_id_) folders_in_use().erase(folder_);
+  log_event("browser_process_exited",
+            {{"web_views_released", web_views_released},
+             {"process_id", process_id},
+             {"normal", kind == COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_NORMAL}});
+  auto arguments = make<BrowserProcessExitedArgs>(process_id, kind);
   browser_process_exited_.raise(static_cast<ICoreWebView2Environment*>(this),
                                 static_cast<ICoreWebView2BrowserProcessExitedEventArgs*>(arguments.get()));
 }

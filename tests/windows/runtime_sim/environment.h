@@ -20,6 +20,8 @@ class Environment final : public ComObject<ICoreWebView2Environment5> {
   explicit Environment(std::wstring user_data_folder);
 
   const std::wstring& folder() const { return folder_; }
+  // The browser process this environment's web views are bound to.
+  UINT32 browser_process_id() const { return browser_process_id_; }
   // Web views made from this environment and not yet released.
   std::vector<WebView*> webviews;
   // The browser process failed: every web view hears of it, and BrowserProcessExited follows
@@ -28,6 +30,9 @@ class Environment final : public ComObject<ICoreWebView2Environment5> {
   void fail_browser_process(bool exit_first = false);
   // Raises ProcessFailed of `kind` on every live web view of this environment.
   void raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+  // The program closed a web view: with none left open the browser process shuts down, holding
+  // the folder until it has, and BrowserProcessExited tells of a normal exit.
+  void webview_closed();
 
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
@@ -51,9 +56,13 @@ class Environment final : public ComObject<ICoreWebView2Environment5> {
  private:
   ~Environment() override;
   void exit_when_released(int waited_ms);
-  void raise_browser_exited(bool web_views_released);
+  void raise_browser_exited(
+      bool web_views_released, UINT32 process_id,
+      COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND kind = COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_FAILED);
+  void tell_previous_browser_exit();
 
   std::wstring folder_;
+  UINT32 browser_process_id_;
   bool browser_gone_ = false;
   EventList<ICoreWebView2NewBrowserVersionAvailableEventHandler> new_browser_version_available_;
   EventList<ICoreWebView2BrowserProcessExitedEventHandler> browser_process_exited_;
