@@ -811,5 +811,46 @@ TEST_F(AppsTheme, ALiveSwitchRecoloursTheWindowAndTheWebViewBackgroundEachWay) {
   expect_ordinary_end(run.program());
 }
 
+// The ControllerOptions3 reference: a DefaultBackgroundColor given in the options prevents "a
+// white flash that can occur while WebView2 is loading"; runtimes before it take
+// WEBVIEW2_DEFAULT_BACKGROUND_COLOR, which overrides the options where both are set. The
+// controller's first background, not one set after it exists, is what its first frames show:
+// dark at start, and in the mode of the moment in a web view made anew after a browser failure.
+class FirstFrame : public AppsTheme, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(FirstFrame, EveryWebViewStartsInThePanelColourOfTheMomentNotWhite) {
+  const bool current_runtime = std::wstring(GetParam()).empty();
+  set(false);
+  SimulatedRun run(GetParam());
+  ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
+  const auto first = run.log().wait_for("first_background", 1, {}, 0);
+  ASSERT_TRUE(first) << run.log().text();
+  EXPECT_EQ((*first)["argb"], dark_argb) << run.log().text();
+  const auto options = run.log().named("controller_options");
+  if (current_runtime) {
+    ASSERT_EQ(options.size(), 1u) << "no controller options on a runtime that has them";
+    EXPECT_EQ(options.front()["argb"], dark_argb);
+  } else {
+    EXPECT_TRUE(options.empty());
+  }
+
+  switch_to(true);
+  ASSERT_TRUE(run.log().wait_for("background", 2)) << run.log().text();
+  run.command("process-failed browser");
+  const auto again = run.log().wait_for("first_background", 2);
+  ASSERT_TRUE(again) << "the web view was not made anew\n" << run.log().text();
+  EXPECT_EQ((*again)["argb"], light_argb) << run.log().text();
+  restore();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachRuntime, FirstFrame,
+                         ::testing::Values(L"", L"runtime-without-controller-options"),
+                         [](const auto& runtime) {
+                           return std::string(runtime.index == 0 ? "WithControllerOptions3"
+                                                                 : "OlderWithoutThem");
+                         });
+
 }  // namespace
 }  // namespace orvexa::testing

@@ -5,6 +5,7 @@
 #include "host/win/com_callback.h"
 #include "host/win/context_menu.h"
 #include "host/win/creation_retry.h"
+#include "host/win/first_background.h"
 #include "host/win/hresult_text.h"
 #include "host/win/navigation_guard.h"
 #include "host/win/page_requests.h"
@@ -62,6 +63,7 @@ void WebViewHost::start() {
       [this, generation](HRESULT result, ICoreWebView2Environment* environment) {
         return generation == generation_ ? on_environment(result, environment) : S_OK;
       });
+  set_first_background_variable(setup_.background);
   // No browser folder: the runtime installed on the system is used. No options: extensions stay
   // off, the engine's own arguments apply.
   const HRESULT result = create_environment_(nullptr, setup_.data_folder.c_str(), nullptr,
@@ -85,7 +87,8 @@ HRESULT WebViewHost::on_environment(HRESULT result, ICoreWebView2Environment* en
         if (SUCCEEDED(created) && controller != nullptr) controller->Close();
         return S_OK;
       });
-  const HRESULT asked = environment->CreateCoreWebView2Controller(window_, completed.get());
+  const HRESULT asked =
+      create_controller_with_background(environment, window_, setup_.background, completed.get());
   if (FAILED(asked)) on_controller(asked, nullptr);
   return S_OK;
 }

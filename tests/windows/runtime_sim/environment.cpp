@@ -4,6 +4,7 @@
 #include <set>
 
 #include "controller.h"
+#include "controller_options.h"
 #include "event_args.h"
 #include "event_log.h"
 #include "held_folder.h"
@@ -53,12 +54,25 @@ std::vector<Environment*> live_environments() {
 
 bool folder_in_use(const std::wstring& folder) { return folders_in_use().contains(folder); }
 
+// An older runtime (before 1.0.3296, where ControllerOptions3 came) answers no interface past
+// ICoreWebView2Environment5 here; a current one up to ICoreWebView2Environment10.
+std::initializer_list<IID> environment_interfaces() {
+  static const std::initializer_list<IID> older = {
+      IID_ICoreWebView2Environment, IID_ICoreWebView2Environment2, IID_ICoreWebView2Environment3,
+      IID_ICoreWebView2Environment4, IID_ICoreWebView2Environment5};
+  static const std::initializer_list<IID> current = {
+      IID_ICoreWebView2Environment,  IID_ICoreWebView2Environment2, IID_ICoreWebView2Environment3,
+      IID_ICoreWebView2Environment4, IID_ICoreWebView2Environment5, IID_ICoreWebView2Environment6,
+      IID_ICoreWebView2Environment7, IID_ICoreWebView2Environment8, IID_ICoreWebView2Environment9,
+      IID_ICoreWebView2Environment10};
+  return scenario().runtime_without_controller_options ? older : current;
+}
+
 Environment::Environment(std::wstring user_data_folder)
-    : ComObject({IID_ICoreWebView2Environment, IID_ICoreWebView2Environment2,
-                 IID_ICoreWebView2Environment3, IID_ICoreWebView2Environment4,
-                 IID_ICoreWebView2Environment5}),
+    : ComObject(environment_interfaces()),
       folder_(std::move(user_data_folder)),
-      browser_process_id_(next_browser_process_id()) {
+      browser_process_id_(next_browser_process_id()),
+      variable_background_(background_from_environment_variable()) {
   environments().push_back(this);
   if (scenario().previous_browser_exits) tell_previous_browser_exit();
 }
@@ -79,6 +93,44 @@ Environment::~Environment() {
 
 HRESULT Environment::CreateCoreWebView2Controller(
     HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  return create_controller(parent, std::nullopt, handler);
+}
+
+HRESULT Environment::CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** value) {
+  if (value == nullptr) return E_POINTER;
+  auto options = make<ControllerOptions>();
+  options->AddRef();
+  *value = options.get();
+  return S_OK;
+}
+
+HRESULT Environment::CreateCoreWebView2ControllerWithOptions(
+    HWND parent, ICoreWebView2ControllerOptions* options,
+    ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  if (options == nullptr) return E_INVALIDARG;
+  // Only options this runtime made itself.
+  const auto background = static_cast<ControllerOptions*>(options)->background;
+  nlohmann::json fields = nlohmann::json::object();
+  if (background) fields["argb"] = {background->A, background->R, background->G, background->B};
+  log_event("controller_options", fields);
+  return create_controller(parent, background, handler);
+}
+
+HRESULT Environment::CreateCoreWebView2CompositionControllerWithOptions(
+    HWND, ICoreWebView2ControllerOptions*,
+    ICoreWebView2CreateCoreWebView2CompositionControllerCompletedHandler*) {
+  return E_NOTIMPL;
+}
+HRESULT Environment::CreatePrintSettings(ICoreWebView2PrintSettings**) { return E_NOTIMPL; }
+HRESULT Environment::get_UserDataFolder(LPWSTR* value) { return hand_out_text(folder_, value); }
+HRESULT Environment::GetProcessInfos(ICoreWebView2ProcessInfoCollection**) { return E_NOTIMPL; }
+HRESULT Environment::CreateContextMenuItem(LPCWSTR, IStream*, COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND,
+                                           ICoreWebView2ContextMenuItem**) {
+  return E_NOTIMPL;
+}
+
+HRESULT Environment::create_controller(HWND parent, std::optional<COREWEBVIEW2_COLOR> options_background,
+                                       ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
   if (handler == nullptr) return E_POINTER;
   if (!IsWindow(parent)) {
     log_event("controller_requested", {{"parent_alive", false}});
@@ -119,8 +171,19 @@ HRESULT Environment::CreateCoreWebView2Controller(
     log_event("controller_completion_returned", {{"result", hresult_text(E_ABORT)}});
   });
   Ref<Environment> self(this);
+  // The reference: the variable, when set, overrides the options' colour and becomes the
+  // controller's first DefaultBackgroundColor; without either it is white.
+  std::string from = "default";
+  COREWEBVIEW2_COLOR first_background{255, 255, 255, 255};
+  if (variable_background_) {
+    from = "environment-variable";
+    first_background = *variable_background_;
+  } else if (options_background) {
+    from = "options";
+    first_background = *options_background;
+  }
   run_later(
-      [self, creation, parent, outcome, attempt] {
+      [self, creation, parent, outcome, attempt, from, first_background] {
         if (creation->done) {
           log_event("controller_completion_dropped", {{"attempt", attempt}});
           return;
@@ -132,7 +195,11 @@ HRESULT Environment::CreateCoreWebView2Controller(
         if (FAILED(outcome)) {
           creation->handler->Invoke(outcome, nullptr);
         } else {
-          auto controller = make<Controller>(self.get(), parent);
+          auto controller = make<Controller>(self.get(), parent, first_background);
+          log_event("first_background",
+                    {{"argb", {first_background.A, first_background.R, first_background.G,
+                               first_background.B}},
+                     {"from", from}});
           creation->handler->Invoke(S_OK, controller.get());
         }
         log_event("controller_completion_returned", {{"result", hresult_text(outcome)}});

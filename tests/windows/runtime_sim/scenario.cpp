@@ -40,6 +40,8 @@ Scenario read_scenario() {
                                                        : HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
     } else if (word.starts_with("hang-on-every-load=")) {
       read.hang_on_every_load_ms = static_cast<unsigned>(std::stoul(word.substr(word.find('=') + 1)));
+    } else if (word == "runtime-without-controller-options") {
+      read.runtime_without_controller_options = true;
     } else if (word == "previous-browser-exits") {
       read.previous_browser_exits = true;
     } else if (!word.empty()) {
