@@ -248,7 +248,16 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
     case WM_SETFOCUS:
       if (events_.focused) events_.focused();
       return 0;
+    case WM_SYSCOLORCHANGE:
+      // A high-contrast theme was switched on, off or to another: the system colours changed.
+      if (events_.theme_changed) events_.theme_changed();
+      break;
     case WM_SETTINGCHANGE:
+      // The high-contrast reference: the switch itself is told as SPI_SETHIGHCONTRAST.
+      if (wparam == SPI_SETHIGHCONTRAST) {
+        if (events_.theme_changed) events_.theme_changed();
+        break;
+      }
       // Windows' Settings broadcasts "ImmersiveColorSet" when the apps' colour mode changes.
       if (lparam != 0 &&
           CompareStringOrdinal(reinterpret_cast<const wchar_t*>(lparam), -1, L"ImmersiveColorSet",

@@ -103,7 +103,7 @@ void WinHostApplication::run() {
     route_call(call, context_.permissions, handlers, handler_, responder);
   };
 
-  const bool light = apps_use_light_theme();
+  const AppColours colours = current_app_colours();
   std::vector<OpenWindow> windows;
   windows.reserve(context_.windows.size());
   for (const WindowConfig& config : context_.windows) {
@@ -122,16 +122,16 @@ void WinHostApplication::run() {
         .moved = [&open] { if (open.webview) open.webview->window_moved(); },
         .shown_changed = [&open](bool shown) { if (open.webview) open.webview->set_shown(shown); },
         // The page follows the theme through the runtime; the window and the web view's
-        // background are told here.
+        // background are told here, from the colours as they are now.
         .theme_changed =
             [&open] {
-              const bool light_now = apps_use_light_theme();
-              if (open.window) open.window->set_look(main_window_look(light_now));
-              if (open.webview) open.webview->set_background(page_panel_webview_colour(light_now));
+              const AppColours now = current_app_colours();
+              if (open.window) open.window->set_look(now.window);
+              if (open.webview) open.webview->set_background(now.webview);
             }};
     auto resized = events.content_resized;
     open.window = must(MainWindow::create(config, context_.default_icon, std::move(events),
-                                          main_window_look(light)));
+                                          colours.window));
     WebViewSetup setup{.data_folder = *data_folder,
                        .start_url = wide_or_fail(start_address(config.start_page)),
                        .page_scripts = page_scripts,
@@ -141,7 +141,7 @@ void WinHostApplication::run() {
                                   .webview_label = config.label,
                                   .dispatch = dispatch},
                        .developer_tools = developer_tools,
-                       .background = page_panel_webview_colour(light),
+                       .background = colours.webview,
                        .post = [&open](std::function<void()> task) {
                          if (open.window) open.window->post(std::move(task));
                        },
