@@ -200,8 +200,8 @@ check_entry() {
     [DisplayVersion]="REG_SZ $version"
     [Publisher]="REG_SZ $publisher"
     [DisplayIcon]="REG_SZ $dir_win\\orvexa.exe,0"
-    [UninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\""
-    [QuietUninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\" /S"
+    [UninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\" _?=$dir_win"
+    [QuietUninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\" /S _?=$dir_win"
     [InstallLocation]="REG_SZ $dir_win"
     [NoModify]="REG_DWORD 0x1"
     [NoRepair]="REG_DWORD 0x1"
@@ -320,7 +320,9 @@ check_entry "$moved_dir_win"
 mkdir -p "$user_data/EBWebView"
 echo '{}' >"$user_data/EBWebView/Local State"
 
-run_silently uninstall "$work/uninstall.log" "$(unix_path "$moved_dir_win")/Uninstall.exe"
+# As the uninstall entry's QuietUninstallString runs it.
+run_silently uninstall "$work/uninstall.log" "$(unix_path "$moved_dir_win")/Uninstall.exe" \
+  "_?=$moved_dir_win"
 check_uninstalled uninstall "$moved_dir_win"
 
 run_silently "install again" "$work/install-again.log" "$installer"
