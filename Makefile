@@ -79,7 +79,8 @@ npm_ci = if [ ! -f $(1)/node_modules/.package-lock.json ] || \
 # The page, built into dist/, which the native build embeds.
 # Built again only when a source of it changed: a fresh dist/ makes every build folder repack the
 # page and relink what embeds it.
-PAGE_SOURCES := $(shell find page/src page/public -type f) page/index.html page/vite.config.js \
+PAGE_SOURCES := $(shell find page/src page/public -type f) $(wildcard catalogs/*.json) page/index.html \
+                page/vite.config.js \
                 page/package.json page/package-lock.json
 page: setup dist/index.html
 dist/index.html: $(PAGE_SOURCES) | setup

@@ -63,6 +63,16 @@ file(CONFIGURE OUTPUT ${webview2_forward_dir}/EventToken.h CONTENT "#include <ev
 add_library(orvexa_webview2_sdk INTERFACE)
 target_include_directories(orvexa_webview2_sdk SYSTEM INTERFACE ${webview2_forward_dir}
                                                                 ${webview2_native_dir}/include)
+# The runtime version this SDK targets, which the environment's options report as the oldest
+# compatible one (the SDK's own options class holds it, but needs WRL, which mingw-w64 lacks).
+file(STRINGS ${webview2_native_dir}/include/WebView2EnvironmentOptions.h target_version_line
+     REGEX "define CORE_WEBVIEW_TARGET_PRODUCT_VERSION")
+string(REGEX MATCH "L\"[0-9.]+\"" webview2_target_version "${target_version_line}")
+if(NOT webview2_target_version)
+  message(FATAL_ERROR "No CORE_WEBVIEW_TARGET_PRODUCT_VERSION in the WebView2 SDK's headers")
+endif()
+target_compile_definitions(orvexa_webview2_sdk INTERFACE
+                           ORVEXA_WEBVIEW2_TARGET_VERSION=${webview2_target_version})
 set(ORVEXA_WEBVIEW2_LOADER_DLL ${webview2_native_dir}/x64/WebView2Loader.dll)
 file(COPY ${ORVEXA_WEBVIEW2_LOADER_DLL} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 

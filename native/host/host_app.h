@@ -47,6 +47,16 @@ struct AppIdentity {
   std::string identifier;  // "com.orvexa.app": names the web engine's data folders
 };
 
+// What the host says to the user itself, in the language the user reads, and that language.
+struct HostTexts {
+  std::string language;          // BCP 47 tag: the page's language and the web engine's own
+  std::string page_lost;         // in place of the page when the web engine keeps failing
+  std::string page_load_failed;  // in place of the page when it cannot be loaded at all
+  std::string runtime_missing;   // Windows: the web engine's runtime is not installed
+  std::string other_setup_failure;  // Windows: the window cannot be opened for another reason
+  std::string technical_reason;     // Windows: the label before such a failure's reason
+};
+
 // A response of the private scheme's request handler.
 struct SchemeResponse {
   int status = 200;
@@ -64,6 +74,7 @@ struct HostContext {
   SchemeRequestHandler serve_request;
   PermissionTable permissions;
   WindowIcon default_icon;
+  HostTexts texts;
 };
 
 class HostApplication;

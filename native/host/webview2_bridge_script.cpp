@@ -1,5 +1,7 @@
 #include "host/webview2_bridge_script.h"
 
+#include "host/language_tag.h"
+
 namespace orvexa::host {
 
 namespace {
@@ -18,6 +20,9 @@ constexpr std::string_view script_head = R"js((() => {
 
 constexpr std::string_view script_middle = R"js(') return;
   const secret = ')js";
+
+constexpr std::string_view script_language = R"js(';
+  const language = ')js";
 
 constexpr std::string_view script_tail = R"js(';
   const post = webview.postMessage.bind(webview);
@@ -45,7 +50,7 @@ constexpr std::string_view script_tail = R"js(';
     });
   };
   Object.defineProperty(window, '__ORVEXA_HOST__', {
-    value: Object.freeze({ invoke }),
+    value: Object.freeze({ invoke, language }),
     writable: false,
     configurable: false,
   });
@@ -54,10 +59,12 @@ constexpr std::string_view script_tail = R"js(';
 
 }  // namespace
 
-std::string webview2_bridge_script(std::string_view origin, std::string_view secret) {
+std::string webview2_bridge_script(std::string_view origin, std::string_view secret,
+                                   std::string_view language) {
   std::string script;
   script.append(script_head).append(origin).append(script_middle);
-  script.append(secret).append(script_tail);
+  script.append(secret).append(script_language).append(plain_language_tag(language));
+  script.append(script_tail);
   return script;
 }
 

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "platform/ui_languages.h"
 #include "shell/page_asset_table.h"
 #include "shell/permission_grant.h"
 #include "shell/serve_page_request.h"
+#include "shell/user_texts.h"
 #include "shell/window_icon.h"
 
 namespace orvexa::shell {
@@ -33,6 +35,7 @@ Result<ApplicationContext, std::string> build_application_context() {
   context.host.serve_request = serve_from_table;
   context.host.permissions = application_permission_table();
   context.host.default_icon = std::move(icon);
+  context.host.texts = user_texts(platform::preferred_ui_languages());
   context.package = package_info();
   return Result<ApplicationContext, std::string>::success(std::move(context));
 }

@@ -1,9 +1,10 @@
 ; Orvexa's Windows installer: the program and its WebView2 loader in Program Files, a Start-menu
 ; entry, and an entry in the list of installed programs with an uninstaller. Per machine, 64-bit.
-; In Simplified Chinese where that is the user's UI language, in English elsewhere.
+; In the user's UI language where a language catalog has it, in English elsewhere.
 ; packaging/windows/CMakeLists.txt builds it and passes every name and number with /D:
 ;   PRODUCT_NAME, PRODUCT_VERSION, VERSION_QUAD (four numbers), PUBLISHER, PROGRAM_DIR (the
-;   folder with orvexa.exe and WebView2Loader.dll), ICON_FILE, OUTPUT_FILE.
+;   folder with orvexa.exe and WebView2Loader.dll), ICON_FILE, OUTPUT_FILE, and LANGUAGE_TEXTS:
+;   the installer's languages and its own texts in each, made from the language catalogs.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -46,14 +47,14 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON_FILE}"
 !define MUI_UNICON "${ICON_FILE}"
+!define MUI_CUSTOMFUNCTION_GUIINIT AskWithoutRuntime
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-; The first is the language of every other system.
-!insertmacro MUI_LANGUAGE "English"
-!insertmacro MUI_LANGUAGE "SimpChinese"
+; The first, English, is the language of every other system.
+!include "${LANGUAGE_TEXTS}"
 
 ; The runtime's version as registered, or empty when it is not installed.
 Var WebView2Version
@@ -64,43 +65,31 @@ Var UserHiveName
 ; Where the last install went, when that is not where this one goes; else empty.
 Var PreviousFolder
 
-; Continued lines start at the margin: a continuation keeps the next line's leading spaces.
-LangString WebView2Missing ${LANG_ENGLISH} "${PRODUCT_NAME} needs the Microsoft Edge WebView2 \
-Runtime to show its window, and the runtime is not installed on this computer.$\n$\nYou can get \
-it free from Microsoft's WebView2 page:$\n${WEBVIEW2_PAGE}$\n$\n${PRODUCT_NAME} will not start \
-until the runtime is installed.$\n$\nInstall ${PRODUCT_NAME} anyway?"
-LangString WebView2Missing ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 需要 Microsoft Edge WebView2 运行时\
-才能显示窗口，但本机尚未安装该运行时。$\n$\n可从 Microsoft 的 WebView2 页面免费获取：$\n\
-${WEBVIEW2_PAGE}$\n$\n安装该运行时之前，${PRODUCT_NAME} 无法启动。$\n$\n仍要安装 ${PRODUCT_NAME} 吗？"
-LangString WebView2MissingDetail ${LANG_ENGLISH} "${PRODUCT_NAME} needs the Microsoft Edge \
-WebView2 Runtime, which is not installed: get it from ${WEBVIEW2_PAGE}"
-LangString WebView2MissingDetail ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 需要 Microsoft Edge \
-WebView2 运行时，但本机尚未安装：请从 ${WEBVIEW2_PAGE} 获取。"
-LangString WebView2Found ${LANG_ENGLISH} "Microsoft Edge WebView2 Runtime $WebView2Version is \
-installed."
-LangString WebView2Found ${LANG_SIMPCHINESE} "已安装 Microsoft Edge WebView2 运行时 \
-$WebView2Version。"
-LangString UserHiveDetail ${LANG_ENGLISH} "Per-user WebView2 Runtime looked for in $UserHiveName."
-LangString UserHiveDetail ${LANG_SIMPCHINESE} "已在 $UserHiveName 中查找按用户安装的 WebView2 运行时。"
-LangString ClosingProgram ${LANG_ENGLISH} "Closing ${PRODUCT_NAME}..."
-LangString ClosingProgram ${LANG_SIMPCHINESE} "正在关闭 ${PRODUCT_NAME}…"
-; $R0 is the program's folder, $R3 the file in use.
-LangString ProgramRunning ${LANG_ENGLISH} "${PRODUCT_NAME} is running, and its files in $R0 \
-cannot be replaced while it runs.$\n$\nClose ${PRODUCT_NAME}, including any message it shows, then \
-click Retry. Cancel stops the installation without changing anything."
-LangString ProgramRunning ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 正在运行，运行期间无法替换 $R0 中的\
-文件。$\n$\n请关闭 ${PRODUCT_NAME}（包括它显示的提示框），然后点击“重试”。点击“取消”将停止安装，不做任何\
-更改。"
-LangString ProgramRunningUninstall ${LANG_ENGLISH} "${PRODUCT_NAME} is running, and its files in \
-$R0 cannot be removed while it runs.$\n$\nClose ${PRODUCT_NAME}, including any message it shows, \
-then click Retry. Cancel stops the uninstallation without removing anything."
-LangString ProgramRunningUninstall ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 正在运行，运行期间无法删除 \
-$R0 中的文件。$\n$\n请关闭 ${PRODUCT_NAME}（包括它显示的提示框），然后点击“重试”。点击“取消”将停止卸载，\
-不删除任何文件。"
-LangString ProgramStillRunning ${LANG_ENGLISH} "${PRODUCT_NAME} is still running: $R3 is in use. \
-Nothing was changed."
-LangString ProgramStillRunning ${LANG_SIMPCHINESE} "${PRODUCT_NAME} 仍在运行：$R3 正在使用中。未做任何\
-更改。"
+; NSIS picks the language whose ID is the user's UI language, or failing that one of the same
+; primary language: any Chinese of a region without a language of its own could get either
+; script. Taiwan's, Hong Kong's and Macao's Chinese, and Traditional Chinese, read TradChinese;
+; every other Chinese SimpChinese.
+!macro CHINESE_BY_SCRIPT UN
+Function ${UN}ChineseByScript
+  Push $0
+  Push $1
+  System::Call 'kernel32::GetUserDefaultUILanguage() i .r0'
+  ; The primary language's bits: LANG_CHINESE is 0x04.
+  IntOp $1 $0 & 0x3FF
+  ${If} $1 = 0x04
+    ${If} $0 = 0x0404
+    ${OrIf} $0 = 0x0C04
+    ${OrIf} $0 = 0x1404
+    ${OrIf} $0 = 0x7C04
+      StrCpy $LANGUAGE ${LANG_TRADCHINESE}
+    ${Else}
+      StrCpy $LANGUAGE ${LANG_SIMPCHINESE}
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
 
 ; The per-user runtime registers in the hive of the user who installed it. An installer that a
 ; standard user started and an administrator's credentials elevated runs as that administrator, so
@@ -289,14 +278,24 @@ FunctionEnd
 !insertmacro PROGRAM_FILE_FUNCTIONS "" ProgramRunning
 !insertmacro PROGRAM_FILE_FUNCTIONS "un." ProgramRunningUninstall
 
+!insertmacro CHINESE_BY_SCRIPT ""
+!insertmacro CHINESE_BY_SCRIPT "un."
+
 Function .onInit
+  Call ChineseByScript
   SetShellVarContext all
   SetRegView 64
   Call FindUserHive
   Call FindWebView2Runtime
+FunctionEnd
+
+; Asked when the window is about to show, in the language .onInit chose, which is in force only
+; after it. A silent install never comes here and goes on; its details say what is missing. No
+; ends the installer with 2, as a stop in .onInit would.
+Function AskWithoutRuntime
   ${If} $WebView2Version == ""
-    ; A silent install goes on; its details say what is missing.
-    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$(WebView2Missing)" /SD IDYES IDYES +2
+    MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 "$(WebView2Missing)" /SD IDYES IDYES +3
+    SetErrorLevel 2
     Abort
   ${EndIf}
 FunctionEnd
@@ -364,6 +363,7 @@ SectionEnd
 ; itself at the next restart, as NSIS's own copy in %TEMP% does). Started any other way (a copy),
 ; it uninstalls.
 Function un.onInit
+  Call un.ChineseByScript
   SetShellVarContext all
   SetRegView 64
   ${GetParameters} $0

@@ -11,6 +11,7 @@ import { createHarness, expectEqual, expectNear, expectTrue } from './browser_ha
 import { styleSnapshot, unexplainedDarkChanges, DARK_CARD, DARK_VALUE } from './style_snapshot.mjs'
 import { textColourPairs, lowestContrasts } from './contrast.mjs'
 import { buildOutputChecks } from './build_output.mjs'
+import { languageChecks } from './languages.mjs'
 
 const here = dirname(fileURLToPath(import.meta.url))
 const distDir = join(here, '..', '..', 'dist')
@@ -375,6 +376,7 @@ async function main() {
     await failureCard(context, base)
     await fallbackPath(context, base)
     await lightLookUnchanged(context, base)
+    await languageChecks(t, context, base, { openPage, settle, shotDir })
 
     await t.check('no console error, page error, failed request or request to another origin', async () => {
       expectEqual(problems, [], 'problems seen')

@@ -1,11 +1,13 @@
 // Runs inside the page before any page script (as the real host's object does).
 // plan.replies is a list of { ok: reply } or { error: value }, used in turn; the
-// last one repeats. plan.absent leaves the page without a host object.
+// last one repeats. plan.absent leaves the page without a host object; plan.language is the
+// language the host says the user reads (none when absent).
 export function installFakeHost(plan) {
   if (plan.absent) return
   const replies = plan.replies.slice()
   window.__fakeHostCalls = []
   window.__ORVEXA_HOST__ = {
+    language: plan.language,
     invoke(command, args, options) {
       window.__fakeHostCalls.push({ command, args, options })
       const next = replies.length > 1 ? replies.shift() : replies[0]

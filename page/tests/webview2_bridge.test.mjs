@@ -229,15 +229,16 @@ async function whereTheObjectIs(context) {
         () => delete window.__ORVEXA_HOST__,
         () => Object.defineProperty(window, '__ORVEXA_HOST__', { value: {} }),
         () => { host.invoke = () => 'replaced' },
+        () => { host.language = 'de' },
         () => { host.extra = 1 },
       ]
       for (const attempt of attempts) {
         try { attempt() } catch { /* refused, as it should be */ }
       }
       const { writable, configurable } = Object.getOwnPropertyDescriptor(window, '__ORVEXA_HOST__')
-      return { same: window.__ORVEXA_HOST__ === host && host.invoke === invoke, frozen: Object.isFrozen(host), writable, configurable, keys: Object.keys(host) }
+      return { same: window.__ORVEXA_HOST__ === host && host.invoke === invoke, frozen: Object.isFrozen(host), writable, configurable, keys: Object.keys(host), language: host.language }
     })
-    expectEqual(after, { same: true, frozen: true, writable: false, configurable: false, keys: ['invoke'] }, 'the object after the attempts')
+    expectEqual(after, { same: true, frozen: true, writable: false, configurable: false, keys: ['invoke', 'language'], language: 'zh-CN' }, 'the object after the attempts')
     await page.close()
   })
 }

@@ -15,14 +15,14 @@ export function replyText(id, ok, value) {
 }
 
 export class WebView2Host {
-  // `printScript` is the path of the tool that prints the bridge script for an origin and a
-  // secret; `answer`, when given, answers each call at once as the native router would:
-  // (call) => ({ ok, value }).
-  constructor(page, { printScript, origin, answer }) {
+  // `printScript` is the path of the tool that prints the bridge script for an origin, a secret
+  // and the page's language; `answer`, when given, answers each call at once as the native
+  // router would: (call) => ({ ok, value }).
+  constructor(page, { printScript, origin, answer, language = 'zh-CN' }) {
     this.page = page
     this.origin = origin
     this.secret = randomBytes(32).toString('hex')
-    this.script = execFileSync(printScript, [origin, this.secret], { encoding: 'utf8' })
+    this.script = execFileSync(printScript, [origin, this.secret, language], { encoding: 'utf8' })
     this.answer = answer
     this.messages = []
     this.waiting = []

@@ -1,9 +1,10 @@
 """Reads the Orvexa window's accessibility tree through AT-SPI, as a screen reader does, and
-checks it against the query's records: the heading, both buttons by name, and for every card its
-adapter name and each label with its value (the failure card is one such card); then presses About through its action and reads the
-dialog with its texts.
+checks it against the query's records in the words of the language's catalog: the heading, both
+buttons by name, and for every card its adapter name and each label with its value (the failure
+card is one such card); then presses About through its action and reads the dialog with its
+texts.
 
-    read_window_tree.py RECORDS_JSON
+    read_window_tree.py RECORDS_JSON|failure CATALOG_JSON
 """
 import json
 import sys
@@ -47,16 +48,17 @@ def read_document(document):
     return found
 
 
-ABOUT_TEXTS = ["Orvexa v0.1.0", "这是一个用于查看本机网络接口信息的工具。",
-               "显示所有网络接口的IPv4和IPv6地址", "显示子网掩码和默认网关信息", "支持实时刷新网络信息",
-               "由 Orvexa 开发团队制作"]
+def about_texts(catalog):
+    return ["Orvexa v0.1.0", catalog["about.intro"], catalog["about.feature1"],
+            catalog["about.feature2"], catalog["about.feature3"], catalog["about.author"]]
 
 
-def read_about_dialog(document):
+def read_about_dialog(document, catalog):
     """Presses the About button as a screen reader's user does and gives the dialog's name and
     the lines of text inside it, or None when no dialog comes."""
     about = next((n for n in nodes_under(document)
-                  if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "关于"), None)
+                  if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                  and n.name == catalog["header.about"]), None)
     if about is None:
         return None
     about.queryAction().doAction(0)
@@ -67,7 +69,7 @@ def read_about_dialog(document):
         if dialog is not None:
             lines = [line.strip("•￼ ") for n in nodes_under(dialog)
                      for line in node_text(n).split("\n")]
-            if all(text in lines for text in ABOUT_TEXTS):
+            if all(text in lines for text in about_texts(catalog)):
                 return dialog.name, lines
         time.sleep(0.3)
     return None
@@ -84,21 +86,36 @@ def nodes_under(node):
     return found
 
 
-def expected_cards(records):
-    """The panels a card's header and detail rows give: the name, then label and value."""
+def expected_cards(records, catalog):
+    """The panels a card's header and detail rows give: the name, then label and value; the
+    reply's placeholder record and its "N/A" in the catalog's words."""
+    def shown(value):
+        return catalog["card.notAvailable"] if value == "N/A" else value
+
     panels = []
     for r in records:
-        panels.append([r["friendly_name"]])
-        panels.append(["IPv4地址:", r["ip"]])
-        panels.append(["IPv6地址:", r.get("ipv6") or "N/A"])
-        panels.append(["子网掩码:" if r["is_ipv4"] else "前缀长度:", r["subnet_mask"]])
-        panels.append(["默认网关:", r["gateway"]])
+        placeholder = r["friendly_name"] == "Error" and r["ip"] == "未能获取网络接口信息"
+        panels.append([catalog["placeholder.name"] if placeholder else r["friendly_name"]])
+        panels.append([catalog["card.ipv4Address"],
+                       catalog["placeholder.message"] if placeholder else r["ip"]])
+        panels.append([catalog["card.ipv6Address"], shown(r.get("ipv6") or "N/A")])
+        panels.append([catalog["card.subnetMask"] if r["is_ipv4"] else catalog["card.prefixLength"],
+                       shown(r["subnet_mask"])])
+        panels.append([catalog["card.defaultGateway"], shown(r["gateway"])])
     return panels
 
 
 def main():
-    records = json.loads(sys.argv[1])
-    want_cards = expected_cards(records)
+    with open(sys.argv[2], encoding="utf-8") as file:
+        catalog = json.load(file)
+    if sys.argv[1] == "failure":
+        # The page's own card for a failed call.
+        records = [{"friendly_name": catalog["failureCard.name"],
+                    "ip": catalog["failureCard.message"], "subnet_mask": "N/A", "gateway": "N/A",
+                    "is_ipv4": True}]
+    else:
+        records = json.loads(sys.argv[1])
+    want_cards = expected_cards(records, catalog)
     tree = []
     # The cards come once the page's call is answered; the tree follows the page.
     deadline = time.monotonic() + 30
@@ -117,18 +134,19 @@ def main():
         print(f"{role}: {name!r} {lines}")
     failures = []
     roles_and_names = [(role, name) for role, name, _ in tree]
-    for want in [("heading", "网络详情:"), ("push button", "关于"), ("push button", "点击刷新")]:
+    for want in [("heading", catalog["header.title"]), ("push button", catalog["header.about"]),
+                 ("push button", catalog["header.refresh"])]:
         if want not in roles_and_names:
             failures.append(f"no {want[0]} named {want[1]!r}")
     cards = [lines for role, _, lines in tree if role == "panel"]
     if cards != want_cards:
         failures.append(f"the cards read {cards}, not {want_cards}")
-    about = read_about_dialog(document) if document is not None else None
+    about = read_about_dialog(document, catalog) if document is not None else None
     if about is None:
-        failures.append(f"no dialog with {ABOUT_TEXTS} after pressing About")
+        failures.append(f"no dialog with {about_texts(catalog)} after pressing About")
     else:
         print(f"dialog: {about[0]!r} {[line for line in about[1] if line]}")
-        if about[0] != "关于Orvexa":
+        if about[0] != catalog["about.title"]:
             failures.append(f"the dialog is named {about[0]!r}")
     for failure in failures:
         print("FAIL:", failure)

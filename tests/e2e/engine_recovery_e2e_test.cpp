@@ -14,6 +14,14 @@
 namespace orvexa::e2e {
 namespace {
 
+// The texts the host is given for the user's language.
+const host::HostTexts kTexts{.language = "de",
+                             .page_lost = "Die Seite kann nicht angezeigt werden.",
+                             .page_load_failed = "Die Seite konnte nicht geladen werden.",
+                             .runtime_missing = "",
+                             .other_setup_failure = "",
+                             .technical_reason = ""};
+
 std::vector<pid_t> web_processes() { return own_processes_named("WebKitWebProces"); }
 
 using EngineRecoveryTest = HostSessionTest;
@@ -79,7 +87,7 @@ TEST_F(EngineRecoveryTest, RepeatedFailuresEndInAPlainMessageAndTheWindowStillCl
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show_all(GTK_WIDGET(window));
   const std::string page = "data:text/html,<p>page</p>";
-  host::gtk::recover_from_engine_failures(window, view, page);
+  host::gtk::recover_from_engine_failures(window, view, page, kTexts);
   int loads = 0;
   g_signal_connect(view, "load-changed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -99,19 +107,17 @@ TEST_F(EngineRecoveryTest, RepeatedFailuresEndInAPlainMessageAndTheWindowStillCl
 
   // The fourth is not: the page gives way to the message.
   webkit_web_view_terminate_web_process(view);
-  ASSERT_TRUE(run_loop_until(
-      [&] { return gtk_bin_get_child(GTK_BIN(window)) != GTK_WIDGET(view); },
-      std::chrono::seconds(20)));
+  ASSERT_TRUE(run_loop_until([&] { return gtk_bin_get_child(GTK_BIN(window)) != GTK_WIDGET(view); },
+                             std::chrono::seconds(20)));
   GtkWidget* shown = gtk_bin_get_child(GTK_BIN(window));
   ASSERT_TRUE(GTK_IS_LABEL(shown));
-  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shown)), host::gtk::page_lost_message);
+  EXPECT_EQ(gtk_label_get_text(GTK_LABEL(shown)), kTexts.page_lost);
   run_loop_for(std::chrono::milliseconds(500));
   EXPECT_EQ(loads, 4) << "no reload past the bound";
 
   bool destroyed = false;
-  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                     *static_cast<bool*>(data) = true;
-                   }),
+  g_signal_connect(window, "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer data) { *static_cast<bool*>(data) = true; }),
                    &destroyed);
   gtk_widget_destroy(GTK_WIDGET(window));
   EXPECT_TRUE(destroyed);
@@ -133,7 +139,7 @@ struct LoadWindow {
     g_object_unref(context);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show_all(GTK_WIDGET(window));
-    host::gtk::recover_from_engine_failures(window, view, "data:text/html,<p>page</p>");
+    host::gtk::recover_from_engine_failures(window, view, "data:text/html,<p>page</p>", kTexts);
   }
   ~LoadWindow() {
     if (held != nullptr) g_object_unref(held);
@@ -152,8 +158,7 @@ TEST_F(EngineRecoveryTest, AFailedLoadShowsAPlainMessageInsteadOfTheEnginesError
   ASSERT_TRUE(run_loop_until([&] { return window.shown() != GTK_WIDGET(window.view); },
                              std::chrono::seconds(20)));
   ASSERT_TRUE(GTK_IS_LABEL(window.shown()));
-  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(window.shown())),
-               host::gtk::page_load_failed_message);
+  EXPECT_EQ(gtk_label_get_text(GTK_LABEL(window.shown())), kTexts.page_load_failed);
 }
 
 TEST_F(EngineRecoveryTest, AStoppedOrReplacedLoadIsNoFailure) {

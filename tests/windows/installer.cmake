@@ -8,4 +8,5 @@ add_executable(installer_win_tests ${CMAKE_CURRENT_LIST_DIR}/installer_win_test.
                                    ${CMAKE_CURRENT_LIST_DIR}/installer_run_win.cpp
                                    ${CMAKE_CURRENT_LIST_DIR}/program_run_win.cpp)
 target_link_libraries(installer_win_tests PRIVATE orvexa_platform GTest::gtest GTest::gtest_main
-                                                  ole32 shell32 uuid advapi32 gdi32)
+                                                  ole32 shell32 uuid advapi32 gdi32
+                                                  nlohmann_json::nlohmann_json)

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace orvexa::testing {
 
@@ -107,39 +109,181 @@ RuntimeRegistration::~RuntimeRegistration() {
   }
 }
 
+namespace {
+
+std::wstring wide(const std::string& text) {
+  std::wstring result(text.size(), L'\0');
+  result.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                                              static_cast<int>(text.size()),
+                                                              result.data(),
+                                                              static_cast<int>(result.size()))));
+  return result;
+}
+
+void replace_all(std::wstring& text, const std::wstring& from, const std::wstring& to) {
+  for (std::size_t at = text.find(from); at != std::wstring::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::wstring catalog_text(const std::string& catalog, const std::string& key) {
+  const std::wstring path = environment(L"ORVEXA_CATALOGS") + L"\\" + wide(catalog) + L".json";
+  const std::vector<char> bytes = file_bytes(path);
+  const auto texts = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (!texts.is_object() || !texts.contains(key) || !texts[key].is_string()) {
+    ADD_FAILURE() << utf8(path) << " has no text " << key;
+    return L"(no text " + wide(key) + L")";
+  }
+  std::wstring text = wide(texts[key].get<std::string>());
+  replace_all(text, L"{program}", product_name());
+  replace_all(text, L"{page}", L"https://developer.microsoft.com/microsoft-edge/webview2/");
+  return text;
+}
+
 InstallerTexts installer_texts() {
   const std::wstring product = product_name();
-  const std::wstring page = L"https://developer.microsoft.com/microsoft-edge/webview2/";
-  // NSIS's own texts come from its language files; the questions are the installer's own.
+  // The wizard's own texts come from NSIS's language files; the questions are the installer's
+  // own, from the language catalogs.
   const InstallerTexts languages[] = {
       {.language = "English",
+       .catalog = "en",
        .ui_language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
        .caption = product + L" Setup",
        .directory_title = L"Choose Install Location",
        .install_button = L"&Install",
        .cancel_button = L"Cancel",
        .finish_button = L"&Finish",
-       .runtime_question = {product + L" needs the Microsoft Edge WebView2 Runtime",
-                            L"not installed", page, L"Install " + product + L" anyway?"},
+       .runtime_question = {},
        .running_question = {product + L" is running", L"cannot be replaced while it runs",
                             L"click Retry", L"Cancel stops the installation"}},
       {.language = "SimpChinese",
+       .catalog = "zh-CN",
        .ui_language = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED),
        .caption = product + L" 安装",
        .directory_title = L"选择安装位置",
        .install_button = L"安装(&I)",
        .cancel_button = L"取消(&C)",
        .finish_button = L"完成(&F)",
-       .runtime_question = {product + L" 需要 Microsoft Edge WebView2 运行时", L"本机尚未安装",
-                            page, L"仍要安装 " + product + L" 吗？"},
+       .runtime_question = {},
        .running_question = {product + L" 正在运行", L"运行期间无法替换", L"“重试”",
                             L"点击“取消”将停止安装"}},
+      {.language = "TradChinese",
+       .catalog = "zh-TW",
+       .ui_language = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL),
+       .caption = product + L" 安裝",
+       .directory_title = L"選取安裝位置",
+       .install_button = L"安裝(&I)",
+       .cancel_button = L"取消",
+       .finish_button = L"完成(&F)",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "Japanese",
+       .catalog = "ja",
+       .ui_language = MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN),
+       .caption = product + L" セットアップ",
+       .directory_title = L"インストール先の選択",
+       .install_button = L"インストール(&I)",
+       .cancel_button = L"キャンセル",
+       .finish_button = L"完了(&F)",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "Korean",
+       .catalog = "ko",
+       .ui_language = MAKELANGID(LANG_KOREAN, SUBLANG_KOREAN),
+       .caption = product + L" 설치",
+       .directory_title = L"설치 위치 선택",
+       .install_button = L"설치",
+       .cancel_button = L"취소",
+       .finish_button = L"마침",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "German",
+       .catalog = "de",
+       .ui_language = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN),
+       .caption = L"Installation von " + product,
+       .directory_title = L"Zielverzeichnis auswählen",
+       .install_button = L"&Installieren",
+       .cancel_button = L"Abbrechen",
+       .finish_button = L"&Fertigstellen",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "French",
+       .catalog = "fr",
+       .ui_language = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH),
+       .caption = L"Installation de " + product,
+       .directory_title = L"Choisissez le dossier d'installation",
+       .install_button = L"&Installer",
+       .cancel_button = L"Annuler",
+       .finish_button = L"&Fermer",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "Italian",
+       .catalog = "it",
+       .ui_language = MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN),
+       .caption = L"Installazione di " + product,
+       .directory_title = L"Selezione cartella installazione",
+       .install_button = L"Ins&talla",
+       .cancel_button = L"Annulla",
+       .finish_button = L"&Chiudi",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "Spanish",
+       .catalog = "es",
+       .ui_language = MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN),
+       .caption = L"Instalación de " + product,
+       .directory_title = L"Elegir lugar de instalación",
+       .install_button = L"&Instalar",
+       .cancel_button = L"Cancelar",
+       .finish_button = L"&Terminar",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "PortugueseBR",
+       .catalog = "pt-BR",
+       .ui_language = MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN),
+       .caption = L"Instalação do " + product,
+       .directory_title = L"Escolha o Local da Instalação",
+       .install_button = L"&Instalar",
+       .cancel_button = L"Cancelar",
+       .finish_button = L"&Concluir",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "Russian",
+       .catalog = "ru",
+       .ui_language = MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA),
+       .caption = L"Установка " + product,
+       .directory_title = L"Выбор папки установки",
+       .install_button = L"&Установить",
+       .cancel_button = L"Отмена",
+       .finish_button = L"&Готово",
+       .runtime_question = {},
+       .running_question = {}},
+      {.language = "Turkish",
+       .catalog = "tr",
+       .ui_language = MAKELANGID(LANG_TURKISH, SUBLANG_TURKISH_TURKEY),
+       .caption = product + L" Kurulumu",
+       .directory_title = L"Hedef dizini seçimi",
+       .install_button = L"&Kur",
+       .cancel_button = L"Vazgeç",
+       .finish_button = L"&Bitir",
+       .runtime_question = {},
+       .running_question = {}},
   };
   wchar_t name[32] = {};
   GetEnvironmentVariableW(L"ORVEXA_INSTALLER_LANGUAGE", name, static_cast<DWORD>(std::size(name)));
   const std::string wanted = name[0] == L'\0' ? "English" : utf8(name);
-  for (const InstallerTexts& texts : languages) {
-    if (texts.language == wanted) return texts;
+  for (InstallerTexts texts : languages) {
+    if (texts.language != wanted) continue;
+    // A region's UI language that the installer reads in this language (zh-HK, pt-PT, nl-NL).
+    wchar_t region[16] = {};
+    if (GetEnvironmentVariableW(L"ORVEXA_INSTALLER_UI_LANGUAGE", region,
+                                static_cast<DWORD>(std::size(region))) > 0) {
+      texts.ui_language = static_cast<LANGID>(std::wcstoul(region, nullptr, 16));
+    }
+    texts.runtime_question = catalog_text(texts.catalog, "installer.webView2Missing");
+    return texts;
   }
   ADD_FAILURE() << "no texts for the installer language " << wanted;
   return languages[0];

@@ -3,8 +3,10 @@
 // What the installer's tests share: where the installer puts things, a runtime registration that
 // lasts as long as a test, the installer run as a user runs it and its dialogs, and the texts a
 // user reads in each of the installer's languages. tests/windows/installer_test.sh names the
-// installer (ORVEXA_INSTALLER), the product (ORVEXA_PRODUCT_NAME) and the language the Wine
-// process was given (ORVEXA_INSTALLER_LANGUAGE: English, the default, or SimpChinese).
+// installer (ORVEXA_INSTALLER), the product (ORVEXA_PRODUCT_NAME), the language catalogs
+// (ORVEXA_CATALOGS), the installer language the Wine process was given (ORVEXA_INSTALLER_LANGUAGE:
+// English, the default, SimpChinese, German…) and, for a region's UI language that the installer
+// reads in that language, the UI language's ID in hex (ORVEXA_INSTALLER_UI_LANGUAGE).
 
 #include <shlobj.h>
 #include <windows.h>
@@ -58,19 +60,24 @@ class RuntimeRegistration {
 // What the installer says in one language, with the product's name in place.
 struct InstallerTexts {
   std::string language;  // as ORVEXA_INSTALLER_LANGUAGE names it
+  std::string catalog;   // its language catalog
   LANGID ui_language;    // the user's UI language that selects it
   std::wstring caption;  // the wizard's title
   std::wstring directory_title;
   std::wstring install_button;
   std::wstring cancel_button;
   std::wstring finish_button;
-  // What the question about a missing WebView2 runtime says, in parts.
-  std::vector<std::wstring> runtime_question;
-  // What the question about a running program says, in parts (the folder is added by the test).
+  // What the question about a missing WebView2 runtime says: its catalog's text, whole.
+  std::wstring runtime_question;
+  // What the question about a running program says, in parts (the folder is added by the test),
+  // in English and Simplified Chinese.
   std::vector<std::wstring> running_question;
 };
 // The texts of the language ORVEXA_INSTALLER_LANGUAGE names.
 InstallerTexts installer_texts();
+// A catalog's text with the product's name and the runtime's page in place of {program} and
+// {page}.
+std::wstring catalog_text(const std::string& catalog, const std::string& key);
 
 // Every text a window and its controls show, one per line.
 std::wstring window_texts(HWND window);

@@ -2,8 +2,8 @@
 # The Windows installer under Wine, in a Wine prefix of its own made fresh each run: a silent
 # install and everything it puts in place, the installed program, installs over running copies of
 # it and over files a process holds, an upgrade into another folder, silent uninstalls (one over a
-# running copy) and what is left after them, then the installer's questions and its first page
-# in English and in Simplified Chinese.
+# running copy) and what is left after them, then the installer's question about the runtime and
+# its first page in each of its languages, and in regions' languages that it reads in one of them.
 #   tests/windows/installer_test.sh INSTALLER STAGE_DIR TESTS_DIR RUNTIME_SIM_DIR WORK_DIR NAME
 #                                   VERSION PUBLISHER
 # STAGE_DIR holds the files the installer packed, TESTS_DIR the Windows test programs
@@ -15,6 +15,8 @@ if [ $# -ne 8 ]; then
   exit 2
 fi
 installer=$1 stage=$2 tests=$3 runtime_sim=$4 work=$5 name=$6 version=$7 publisher=$8
+# The language catalogs hold the installer's own texts, which the checks expect.
+catalogs=$(cd "$(dirname "$0")/../../catalogs" && pwd)
 
 # The question is a window: everything runs on a virtual display of its own, away from the
 # windows of the other tests.
@@ -112,6 +114,7 @@ snapshot before
 # what else is given: win_tests WHAT LOG FILTER [VARIABLE=VALUE...]
 export ORVEXA_PRODUCT_NAME=$name ORVEXA_INSTALLER="Z:${installer//\//\\}"
 export ORVEXA_RUNTIME_SIM_LOADER="Z:${runtime_sim//\//\\}\\WebView2Loader.dll"
+export ORVEXA_CATALOGS="Z:${catalogs//\//\\}"
 win_tests() {
   local what=$1 log=$2 filter=$3 started
   shift 3
@@ -339,11 +342,28 @@ win_tests "Silent uninstall of a running program" "$work/running-uninstall.log" 
   'Copies/RunningProgram.*/WindowUninstall'
 check_uninstalled "uninstall of a running program" "$install_dir_win"
 
-win_tests "The question about the WebView2 runtime, the first page in English" "$work/prompt.log" \
-  '*InstallerPrompt*:InstallerLanguage.*' ORVEXA_INSTALLER_IMAGES="Z:${work//\//\\}\\images"
-win_tests "The question and the first page in Simplified Chinese" "$work/prompt-zh.log" \
-  'Registrations/InstallerPrompt.*/Nothing:InstallerLanguage.*' "${chinese[@]}" \
-  ORVEXA_INSTALLER_IMAGES="Z:${work//\//\\}\\images"
+# The question about the runtime and the first page in each language, with the UI language Wine
+# takes from LC_ALL: LOCALE INSTALLER_LANGUAGE [UI_LANGUAGE_ID]. A region without a language of
+# its own gets the one of its language: Hong Kong's Chinese the traditional script, Portugal's
+# Portuguese the Brazilian; Dutch, which the installer lacks, English.
+languages=(
+  "en_US.UTF-8 English" "zh_CN.UTF-8 SimpChinese" "zh_TW.UTF-8 TradChinese"
+  "ja_JP.UTF-8 Japanese" "ko_KR.UTF-8 Korean" "de_DE.UTF-8 German" "fr_FR.UTF-8 French"
+  "it_IT.UTF-8 Italian" "es_ES.UTF-8 Spanish" "pt_BR.UTF-8 PortugueseBR" "ru_RU.UTF-8 Russian"
+  "tr_TR.UTF-8 Turkish" "zh_HK.UTF-8 TradChinese 0C04" "pt_PT.UTF-8 PortugueseBR 0816"
+  "nl_NL.UTF-8 English 0413"
+)
+# In English, every registration of the runtime that asks or does not, and the answer Yes.
+filter='*InstallerPrompt*:InstallerLanguage.*'
+for case in "${languages[@]}"; do
+  read -r locale language ui_language <<<"$case"
+  win_tests "The question about the runtime and the first page under $locale" \
+    "$work/first-page-$locale.log" "$filter" \
+    LC_ALL="$locale" ORVEXA_INSTALLER_LANGUAGE="$language" \
+    ORVEXA_INSTALLER_UI_LANGUAGE="${ui_language:-}" ORVEXA_INSTALLER_IMAGES="Z:${work//\//\\}\\images" \
+    ORVEXA_INSTALLER_IMAGE_NAME="${locale%%.*}"
+  filter='Registrations/InstallerPrompt.*/Nothing:InstallerLanguage.*'
+done
 for image in "$work"/images/*.bmp; do
   [ -e "$image" ] || { fail "no image of the first page"; continue; }
   convert "$image" "${image%.bmp}.png" && rm "$image"

@@ -89,10 +89,10 @@ TEST_P(InstallerPrompt, AsksOnlyWhenNoRuntimeVersionIsRegistered) {
     return;
   }
   ASSERT_TRUE(is_question(first)) << "went on without asking";
-  // In plain words: what is needed, that it is missing, where to get it, and the choice.
-  for (const std::wstring& said : installer_texts().runtime_question) {
-    EXPECT_NE(texts.find(said), std::wstring::npos) << narrow(said);
-  }
+  // In plain words, in the user's language: what is needed, that it is missing, where to get
+  // it, and the choice.
+  const std::wstring question = installer_texts().runtime_question;
+  EXPECT_NE(texts.find(question), std::wstring::npos) << narrow(question);
   press(first, IDNO);
   // NSIS ends an installer its script stopped with 2.
   EXPECT_EQ(installer.wait_for_exit(), 2u);
@@ -130,9 +130,9 @@ TEST(InstallerPromptAnswer, YesGoesOnToTheInstallWindow) {
   EXPECT_FALSE(exists(install_folder()));
 }
 
-// The wizard speaks the user's UI language: Simplified Chinese on a Chinese system, English on
-// every other. The environment the script gives Wine (LC_ALL) is checked first, so a run meant
-// for one language cannot pass in the other.
+// The wizard speaks the user's UI language where the installer has it, English elsewhere. The
+// environment the script gives Wine (LC_ALL) is checked first, so a run meant for one language
+// cannot pass in another.
 TEST(InstallerLanguage, FirstPageIsInTheUsersLanguage) {
   ASSERT_FALSE(exists(install_folder())) << "run this with nothing installed";
   const InstallerTexts texts = installer_texts();
@@ -159,8 +159,11 @@ TEST(InstallerLanguage, FirstPageIsInTheUsersLanguage) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
     Sleep(300);
-    const std::wstring image = std::wstring(folder) + L"\\first-page-" +
-                               std::wstring(texts.language.begin(), texts.language.end()) + L".bmp";
+    // Named as ORVEXA_INSTALLER_IMAGE_NAME says (the locale), else by the language.
+    wchar_t name[64] = {};
+    std::wstring image_name(texts.language.begin(), texts.language.end());
+    if (GetEnvironmentVariableW(L"ORVEXA_INSTALLER_IMAGE_NAME", name, 64) > 0) image_name = name;
+    const std::wstring image = std::wstring(folder) + L"\\first-page-" + image_name + L".bmp";
     EXPECT_TRUE(save_window_image(window, image)) << narrow(image);
   }
   press(window, IDCANCEL);

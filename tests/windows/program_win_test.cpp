@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "program_run_win.h"
@@ -21,17 +22,39 @@ std::wstring program_beside_this_one(const wchar_t* name) {
 }
 
 TEST(ProgramWithoutWebViewRuntime, TellsTheUserThenEndsWithTheSetupReportAndAFailingStatus) {
-  // Arguments are not the program's to read: with or without them it ends the same way.
+  // The box speaks the user's UI language (the run's, as its ORVEXA_TEST_UI_LANGUAGE says): what
+  // is missing, what to do, then the technical reason. Arguments are not the program's to read:
+  // with or without them it ends the same way.
+  struct Words {
+    std::string language;
+    std::wstring begins;
+    std::wstring reason_label;
+  };
+  const Words words[] = {
+      {"en", L"Orvexa needs the Microsoft Edge WebView2 Runtime", L"\n\nTechnical reason: "},
+      {"zh-CN", L"Orvexa 需要 Microsoft Edge WebView2 运行时", L"\n\n技术原因："},
+      {"de", L"Orvexa benötigt die Microsoft Edge WebView2-Runtime", L"\n\nTechnischer Grund: "},
+  };
+  const char* language = std::getenv("ORVEXA_TEST_UI_LANGUAGE");
+  ASSERT_NE(language, nullptr) << "the run names no UI language";
+  const Words* expected = nullptr;
+  for (const Words& w : words) {
+    if (w.language == language) expected = &w;
+  }
+  ASSERT_NE(expected, nullptr) << language;
   for (const std::wstring command_line :
        {L"orvexa", L"orvexa --help /? C:\\nothing \"two words\""}) {
-    SCOPED_TRACE(utf8(command_line));
+    SCOPED_TRACE(utf8(command_line) + " in " + language);
     ProgramRun run(program_beside_this_one(L"orvexa.exe"), command_line, {});
     ASSERT_TRUE(run.started()) << "cannot start orvexa.exe: error " << GetLastError();
 
     const auto box = dismiss_message_box(run.process_id(), 60000);
     ASSERT_TRUE(box) << "no message box; standard error: " << run.standard_error();
     EXPECT_EQ(box->title, L"Orvexa");
-    EXPECT_TRUE(box->text.starts_with(L"Orvexa 需要 Microsoft Edge WebView2 运行时"))
+    EXPECT_TRUE(box->text.starts_with(expected->begins)) << utf8(box->text);
+    EXPECT_NE(box->text.find(expected->reason_label +
+                             L"no Microsoft Edge WebView2 Runtime is installed"),
+              std::wstring::npos)
         << utf8(box->text);
     EXPECT_NE(box->text.find(L"https://developer.microsoft.com/microsoft-edge/webview2/"),
               std::wstring::npos)

@@ -27,8 +27,10 @@ constexpr COLORREF light_panel = RGB(0xf6, 0xf6, 0xf6);
 constexpr COLORREF dark_panel = RGB(0x2f, 0x2f, 0x2f);
 constexpr int move_focus_programmatic = 0;  // COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC
 constexpr int render_process_unresponsive = 2;
+// The suite runs on Wine's English Windows: the program speaks English.
 const std::wstring budget_message =
-    L"页面无法显示：网页引擎多次意外停止。请关闭窗口后重新打开 Orvexa。";
+    L"The page cannot be shown: the web engine stopped unexpectedly several times. Close the "
+    L"window and open Orvexa again.";
 
 std::wstring program_path() { return wine_path(ORVEXA_RUNTIME_SIM_DIR) + L"\\orvexa.exe"; }
 
@@ -474,7 +476,7 @@ TEST(NoRuntime, TellsTheUserInAMessageBoxThenEndsWithAFailingStatus) {
   const auto box = dismiss_message_box(run.id(), 30000);
   ASSERT_TRUE(box) << "no message box\n" << run.log().text();
   EXPECT_EQ(box->title, L"Orvexa");
-  EXPECT_TRUE(box->text.starts_with(L"Orvexa 需要 Microsoft Edge WebView2 运行时"))
+  EXPECT_TRUE(box->text.starts_with(L"Orvexa needs the Microsoft Edge WebView2 Runtime"))
       << utf8(box->text);
   EXPECT_NE(box->text.find(L"https://developer.microsoft.com/microsoft-edge/webview2/"),
             std::wstring::npos);
@@ -851,6 +853,18 @@ INSTANTIATE_TEST_SUITE_P(OnEachRuntime, FirstFrame,
                            return std::string(runtime.index == 0 ? "WithControllerOptions3"
                                                                  : "OlderWithoutThem");
                          });
+
+// The WebView2 environment is made in the user's language (its Language option), which the page
+// also gets through the bridge: the browser's own texts agree with the page's.
+TEST(UserLanguage, TheEnvironmentIsAskedForInTheUsersLanguage) {
+  SimulatedRun run(L"");
+  ASSERT_TRUE(run.window()) << run.log().text();
+  const auto requested = run.log().wait_for("environment_requested", 1);
+  ASSERT_TRUE(requested) << run.log().text();
+  EXPECT_EQ((*requested)["language"], "en");
+  EXPECT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
 
 }  // namespace
 }  // namespace orvexa::testing

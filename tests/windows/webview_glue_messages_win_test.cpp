@@ -53,6 +53,7 @@ class WebMessageTest : public testing::Test {
     responder.resolve(R"({"title":"Orvexa"})");
   };
   WebMessageBridge bridge_{.secret = secret,
+                           .language = "de",
                            .window_label = "main",
                            .webview_label = "main",
                            .dispatch = [this](const HostCall& call, CallResponder& responder) {
@@ -309,7 +310,7 @@ TEST_F(WebMessageTest, MissingSenderOrMessageIsIgnored) {
 }
 
 TEST(WebMessageScriptTest, ScriptCarriesTheSecretAndDefinesTheHostObject) {
-  const std::string script = utf8(web_message_bridge_script(secret));
+  const std::string script = utf8(web_message_bridge_script(secret, "de"));
   EXPECT_NE(script.find(secret), std::string::npos);
   EXPECT_NE(script.find("__ORVEXA_HOST__"), std::string::npos);
   EXPECT_NE(script.find("http://orvexa.localhost"), std::string::npos);

@@ -1,5 +1,7 @@
 #include "host/gtk/bridge_script.h"
 
+#include "host/language_tag.h"
+
 namespace orvexa::host::gtk {
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 constexpr std::string_view script_head = R"js((() => {
   'use strict';
   const secret = ')js";
+
+constexpr std::string_view script_language = R"js(';
+  const language = ')js";
 
 constexpr std::string_view script_middle = R"js(';
   const channel = window.webkit.messageHandlers[')js";
@@ -26,7 +31,7 @@ constexpr std::string_view script_tail = R"js('];
     });
   };
   Object.defineProperty(window, '__ORVEXA_HOST__', {
-    value: Object.freeze({ invoke }),
+    value: Object.freeze({ invoke, language }),
     writable: false,
     configurable: false,
   });
@@ -35,9 +40,10 @@ constexpr std::string_view script_tail = R"js('];
 
 }  // namespace
 
-std::string bridge_script(std::string_view secret) {
+std::string bridge_script(std::string_view secret, std::string_view language) {
   std::string script;
-  script.append(script_head).append(secret).append(script_middle);
+  script.append(script_head).append(secret);
+  script.append(script_language).append(plain_language_tag(language)).append(script_middle);
   script.append(bridge_handler_name).append(script_tail);
   return script;
 }

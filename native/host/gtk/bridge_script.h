@@ -10,7 +10,9 @@ inline constexpr char bridge_handler_name[] = "orvexa_bridge";
 
 // The script injected at document start into the top frame: defines
 // window.__ORVEXA_HOST__.invoke(command, args, options), which posts {secret, id, command, args}
-// and settles with the reply envelope's value or error. `secret` must be plain hex digits.
-std::string bridge_script(std::string_view secret);
+// and settles with the reply envelope's value or error, and window.__ORVEXA_HOST__.language, the
+// BCP 47 tag of the language the page speaks (empty when `language` is not a plain tag).
+// `secret` must be plain hex digits.
+std::string bridge_script(std::string_view secret, std::string_view language);
 
 }  // namespace orvexa::host::gtk

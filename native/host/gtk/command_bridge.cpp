@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "host/application_origin.h"
+#include "host/call/json_text.h"
 #include "host/gtk/bridge_message.h"
 #include "host/gtk/bridge_responder.h"
 #include "host/gtk/bridge_script.h"
 #include "host/gtk/gtk_object.h"
-#include "host/call/json_text.h"
 
 namespace orvexa::host::gtk {
 
@@ -59,7 +59,7 @@ std::string page_script_pattern(std::string_view origin) {
 
 void install_command_bridge(WebKitWebView* view, CommandBridgeSetup setup) {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
-  add_top_frame_script(manager, bridge_script(setup.secret));
+  add_top_frame_script(manager, bridge_script(setup.secret, setup.language));
   webkit_user_content_manager_register_script_message_handler_with_reply(
       manager, bridge_handler_name, nullptr);
   auto* state = new BridgeState{std::move(setup), view};

@@ -15,6 +15,7 @@ using BridgeDispatch = std::function<void(const HostCall& call, CallResponder& r
 
 struct CommandBridgeSetup {
   std::string secret;        // this launch's token, embedded in the injected script
+  std::string language;      // BCP 47: the language the page speaks
   std::string window_label;  // the labels every call of this web view carries
   std::string webview_label;
   BridgeDispatch dispatch;

@@ -9,6 +9,8 @@ namespace {
 struct RecoveryState {
   GtkWindow* window;
   std::string start_uri;
+  std::string page_lost;
+  std::string page_load_failed;
   RecoveryBudget budget{3, std::chrono::minutes(1)};
 };
 
@@ -33,7 +35,7 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   if (state->budget.take(RecoveryBudget::Clock::now())) {
     webkit_web_view_load_uri(view, state->start_uri.c_str());
   } else {
-    show_message(state->window, view, page_lost_message);
+    show_message(state->window, view, state->page_lost.c_str());
   }
 }
 
@@ -48,19 +50,22 @@ bool is_interruption(const GError* error) {
 gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar*, GError* error,
                         gpointer data) {
   if (is_interruption(error)) return FALSE;
-  show_message(static_cast<GtkWindow*>(data), view, page_load_failed_message);
+  const auto* state = static_cast<const RecoveryState*>(data);
+  show_message(state->window, view, state->page_load_failed.c_str());
   return TRUE;  // no error page of the engine's own
 }
 
 }  // namespace
 
-void recover_from_engine_failures(GtkWindow* window, WebKitWebView* view, std::string start_uri) {
-  auto* state = new RecoveryState{window, std::move(start_uri)};
+void recover_from_engine_failures(GtkWindow* window, WebKitWebView* view, std::string start_uri,
+                                  const HostTexts& texts) {
+  auto* state =
+      new RecoveryState{window, std::move(start_uri), texts.page_lost, texts.page_load_failed};
   g_signal_connect_data(
       view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), state,
       [](gpointer data, GClosure*) { delete static_cast<RecoveryState*>(data); },
       G_CONNECT_DEFAULT);
-  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), window);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), state);
 }
 
 }  // namespace orvexa::host::gtk

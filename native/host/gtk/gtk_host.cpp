@@ -29,8 +29,8 @@ HostResult GtkHost::create(HostContext context, std::vector<Plugin> plugins,
   }
   host->application_ = std::move(handler);
   host->secret_ = std::move(secret.value().hex);
-  host->web_context_ =
-      make_web_context(engine_folders(context.identity.identifier), context.serve_request);
+  host->web_context_ = make_web_context(engine_folders(context.identity.identifier),
+                                        context.serve_request, context.texts.language);
   host->icon_ = icon_pixbuf(context.default_icon);
   if (!host->icon_ && !context.default_icon.rgba.empty()) {
     return HostResult::failure("the window icon's pixels do not match its size");
@@ -52,6 +52,7 @@ Result<std::vector<HostWindow>, std::string> GtkHost::open_windows() {
                           .icon = icon_.get(),
                           .icon_name = context_.identity.identifier,
                           .secret = secret_,
+                          .texts = &context_.texts,
                           .page_scripts = page_scripts_,
                           .dispatch = [this](const HostCall& call, CallResponder& responder) {
                             route(call, responder);

@@ -74,6 +74,7 @@ Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
   follow_colour_scheme(opened.view);
 
   install_command_bridge(opened.view, {.secret = setup.secret,
+                                       .language = setup.texts->language,
                                        .window_label = config.label,
                                        .webview_label = config.label,
                                        .dispatch = setup.dispatch});
@@ -82,7 +83,7 @@ Result<HostWindow, std::string> open_host_window(const HostWindowSetup& setup) {
   if (!config.zoom_hotkeys_enabled) disable_zoom_keys(opened.view);
   limit_context_menu(opened.view);
   refuse_page_requests(opened.view);
-  recover_from_engine_failures(opened.window, opened.view, start_address(config));
+  recover_from_engine_failures(opened.window, opened.view, start_address(config), *setup.texts);
 
   webkit_web_view_load_uri(opened.view, start_address(config).c_str());
   gtk_widget_show(GTK_WIDGET(opened.view));

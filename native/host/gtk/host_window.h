@@ -23,6 +23,7 @@ struct HostWindowSetup {
   GdkPixbuf* icon = nullptr;            // may be null
   std::string icon_name;                // the icon theme's name for it
   std::string secret;                   // the launch's bridge token
+  const HostTexts* texts = nullptr;     // the page's language and what the host says itself
   std::vector<std::string> page_scripts;
   BridgeDispatch dispatch;  // takes every call of the window's page
 };

@@ -11,7 +11,8 @@ EngineFolders engine_folders(const std::string& identifier) {
 }
 
 GObjectPtr<WebKitWebContext> make_web_context(const EngineFolders& folders,
-                                              SchemeRequestHandler serve) {
+                                              SchemeRequestHandler serve,
+                                              const std::string& language) {
   GObjectPtr<WebKitWebsiteDataManager> data_manager = adopt_object(
       webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
                                       "base-cache-directory", folders.cache.c_str(), nullptr));
@@ -20,6 +21,10 @@ GObjectPtr<WebKitWebContext> make_web_context(const EngineFolders& folders,
   // One page that never navigates: no back-forward cache or large resource caches to keep.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_application_scheme(context.get(), std::move(serve));
+  if (!language.empty()) {
+    const gchar* const languages[] = {language.c_str(), nullptr};
+    webkit_web_context_set_preferred_languages(context.get(), languages);
+  }
   return context;
 }
 

@@ -18,8 +18,10 @@ struct EngineFolders {
 EngineFolders engine_folders(const std::string& identifier);
 
 // A web context of the application's own: the engine's data in `folders`, the private scheme
-// answered by `serve`.
+// answered by `serve`, the engine's own texts (and navigator.language) in `language` (BCP 47;
+// the engine's default when empty).
 GObjectPtr<WebKitWebContext> make_web_context(const EngineFolders& folders,
-                                              SchemeRequestHandler serve);
+                                              SchemeRequestHandler serve,
+                                              const std::string& language);
 
 }  // namespace orvexa::host::gtk

@@ -9,10 +9,11 @@
 
 namespace orvexa::host::win {
 
-// What the bridge of one web view needs: the launch's secret, the labels it reports for calls,
-// and where a checked call goes (the gate and router).
+// What the bridge of one web view needs: the launch's secret, the page's language, the labels it
+// reports for calls, and where a checked call goes (the gate and router).
 struct WebMessageBridge {
   std::string secret;
+  std::string language;  // BCP 47
   std::string window_label = "main";
   std::string webview_label = "main";
   std::function<void(const HostCall&, CallResponder&)> dispatch;
@@ -27,7 +28,7 @@ HRESULT handle_web_message(ICoreWebView2* sender, ICoreWebView2WebMessageReceive
                            const WebMessageBridge& bridge);
 
 // The page-side script, injected at document creation: defines window.__ORVEXA_HOST__.invoke
-// on the application origin's top frame only.
-std::wstring web_message_bridge_script(const std::string& secret);
+// and .language on the application origin's top frame only.
+std::wstring web_message_bridge_script(const std::string& secret, const std::string& language);
 
 }  // namespace orvexa::host::win

@@ -5,8 +5,8 @@
 
 namespace orvexa::host::win {
 
-std::wstring web_message_bridge_script(const std::string& secret) {
-  auto wide = platform::to_wide(webview2_bridge_script(application_origin, secret));
+std::wstring web_message_bridge_script(const std::string& secret, const std::string& language) {
+  auto wide = platform::to_wide(webview2_bridge_script(application_origin, secret, language));
   return wide ? std::move(wide).value() : std::wstring();
 }
 

@@ -5,11 +5,13 @@
 #include "host/win/com_callback.h"
 #include "host/win/context_menu.h"
 #include "host/win/creation_retry.h"
+#include "host/win/environment_options.h"
 #include "host/win/first_background.h"
 #include "host/win/hresult_text.h"
 #include "host/win/navigation_guard.h"
 #include "host/win/page_requests.h"
 #include "host/win/webview_settings.h"
+#include "platform/wide_text_win.h"
 
 namespace orvexa::host::win {
 
@@ -49,7 +51,7 @@ WebViewHost::WebViewHost(HWND window, WebViewSetup setup, CreateEnvironmentCall 
                          WebViewEvents events)
     : window_(window),
       setup_(std::move(setup)),
-      bridge_script_(web_message_bridge_script(setup_.bridge.secret)),
+      bridge_script_(web_message_bridge_script(setup_.bridge.secret, setup_.bridge.language)),
       create_environment_(create_environment),
       events_(std::move(events)) {}
 
@@ -64,9 +66,13 @@ void WebViewHost::start() {
         return generation == generation_ ? on_environment(result, environment) : S_OK;
       });
   set_first_background_variable(setup_.background);
-  // No browser folder: the runtime installed on the system is used. No options: extensions stay
-  // off, the engine's own arguments apply.
-  const HRESULT result = create_environment_(nullptr, setup_.data_folder.c_str(), nullptr,
+  // No browser folder: the runtime installed on the system is used. The options give the
+  // browser's own texts the page's language; extensions stay off, the engine's own arguments
+  // apply.
+  auto language = platform::to_wide(setup_.bridge.language);
+  ComPtr<EnvironmentOptions> options;
+  *options.put() = new EnvironmentOptions(language ? std::move(language).value() : std::wstring());
+  const HRESULT result = create_environment_(nullptr, setup_.data_folder.c_str(), options.get(),
                                              completed.get());
   if (FAILED(result)) creation_failed(CreationStage::environment, result);
 }

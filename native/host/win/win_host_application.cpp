@@ -8,7 +8,6 @@
 #include "host/groups/builtin_command_groups.h"
 #include "host/call/command_router.h"
 #include "host/host_backend.h"
-#include "host/page_lost_message.h"
 #include "host/start_address.h"
 #include "host/win/bridge_secret.h"
 #include "host/win/main_window.h"
@@ -33,8 +32,9 @@ constexpr bool developer_tools = false;
 constexpr bool developer_tools = true;
 #endif
 
-// The product's name, the title of the box that reports a failed start.
+// The product's name, the title of the box that reports a failed start, and the texts it says.
 std::string failure_title = "Orvexa";
+HostTexts failure_texts;
 
 // A start that cannot go on: the user is told in a box (the graphical program has no console),
 // then the report goes to standard error and the process ends with a failing status. A failure
@@ -43,7 +43,7 @@ std::string failure_title = "Orvexa";
 [[noreturn]] void setup_failed(const std::string& why, SetupFailure kind = SetupFailure::other,
                                HWND owner = nullptr, const char* file = __builtin_FILE(),
                                int line = __builtin_LINE()) {
-  show_setup_failure(kind, why, failure_title, owner);
+  show_setup_failure(kind, why, failure_texts, failure_title, owner);
   platform::told_failure_exit(std::string(setup_failure) + why, file, line);
 }
 
@@ -74,6 +74,7 @@ WinHostApplication::WinHostApplication(HostContext context, std::vector<Plugin> 
     : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
 
 void WinHostApplication::run() {
+  failure_texts = context_.texts;
   set_process_dpi_awareness();
   // The web view's objects live in this thread's single-threaded apartment.
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
@@ -137,6 +138,7 @@ void WinHostApplication::run() {
                        .page_scripts = page_scripts,
                        .serve_request = context_.serve_request,
                        .bridge = {.secret = secret,
+                                  .language = context_.texts.language,
                                   .window_label = config.label,
                                   .webview_label = config.label,
                                   .dispatch = dispatch},
@@ -161,7 +163,10 @@ void WinHostApplication::run() {
                 setup_failed(why, SetupFailure::other, open.window->handle());
               });
             },
-        .page_lost = [&open] { if (open.window) open.window->show_message(page_lost_message); }};
+        .page_lost =
+            [&open, this] {
+              if (open.window) open.window->show_message(context_.texts.page_lost);
+            }};
     open.webview = std::make_unique<WebViewHost>(open.window->handle(), std::move(setup),
                                                  loader.create_environment,
                                                  std::move(webview_events));

@@ -64,8 +64,19 @@ STDAPI GetAvailableCoreWebView2BrowserVersionStringWithOptions(PCWSTR folder,
   return GetAvailableCoreWebView2BrowserVersionString(folder, version);
 }
 
+// The language the options ask for, as the runtime reads it ("" without options).
+static std::string options_language(ICoreWebView2EnvironmentOptions* options) {
+  LPWSTR language = nullptr;
+  if (options == nullptr || FAILED(options->get_Language(&language)) || language == nullptr) {
+    return {};
+  }
+  const std::string text = utf8(language);
+  CoTaskMemFree(language);
+  return text;
+}
+
 STDAPI CreateCoreWebView2EnvironmentWithOptions(
-    PCWSTR, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions*,
+    PCWSTR, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   if (handler == nullptr) return E_POINTER;
   const std::wstring folder = user_data_folder != nullptr && *user_data_folder != L'\0'
@@ -77,7 +88,9 @@ STDAPI CreateCoreWebView2EnvironmentWithOptions(
   }
   start_ui_queue();
   on_command(run_command);
-  log_event("environment_requested", {{"folder", utf8(folder)}, {"result", hresult_text(S_OK)}});
+  log_event("environment_requested", {{"folder", utf8(folder)},
+                                      {"language", options_language(options)},
+                                      {"result", hresult_text(S_OK)}});
   if (folder_in_use(folder)) {
     log_event("violation", {{"what",
                              "a new environment on a folder whose browser process has "
