@@ -287,9 +287,9 @@ rm -f "$install_dir/resources_tests.exe"
 echo "version block, icon, manifest, PE header: $(grep -E '^\[  (PASSED|FAILED)' "$work/resources.log" | xargs)"
 # Without a runtime the program gets as far as asking the loader beside it for one, tells the
 # user in a box and stops: it needs nothing more beside it. The program test runs the orvexa.exe
-# beside it: this one is the installed program.
+# beside it: this one is the installed program, on this prefix's English Wine.
 cp "$tests/program_win_tests.exe" "$install_dir/"
-wine_to "$work/program.log" "$install_dir/program_win_tests.exe" ||
+ORVEXA_TEST_UI_LANGUAGE=en wine_to "$work/program.log" "$install_dir/program_win_tests.exe" ||
   fail "the installed program did not reach the WebView2 loader: $(grep -E 'Failure|Expected|Which is|FAILED|Failed to setup' "$work/program.log")"
 rm -f "$install_dir/program_win_tests.exe"
 echo "orvexa.exe without a runtime, its box and its stop: $(grep -E '^\[  (PASSED|FAILED)' "$work/program.log" | xargs)"
