@@ -2,7 +2,8 @@
 
 namespace orvexa::host::win {
 
-FailureAction EngineFailures::on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind, Clock::time_point now) {
+FailureAction EngineFailures::on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
+                                         Clock::time_point now) {
   if (given_up_) return FailureAction::none;
   switch (kind) {
     case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:

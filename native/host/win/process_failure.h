@@ -29,7 +29,8 @@ enum class FailureAction {
 class EngineFailures {
  public:
   using Clock = RecoveryBudget::Clock;
-  FailureAction on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind, Clock::time_point now = Clock::now());
+  FailureAction on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
+                           Clock::time_point now = Clock::now());
 
  private:
   FailureAction on_persistent_hang(Clock::time_point now);

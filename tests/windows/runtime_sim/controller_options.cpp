@@ -22,7 +22,9 @@ HRESULT ControllerOptions::put_IsInPrivateModeEnabled(BOOL value) {
   in_private_ = value != FALSE;
   return S_OK;
 }
-HRESULT ControllerOptions::get_ScriptLocale(LPWSTR* value) { return hand_out_text(script_locale_, value); }
+HRESULT ControllerOptions::get_ScriptLocale(LPWSTR* value) {
+  return hand_out_text(script_locale_, value);
+}
 HRESULT ControllerOptions::put_ScriptLocale(LPCWSTR value) {
   script_locale_ = value != nullptr ? value : L"";
   return S_OK;
@@ -52,8 +54,10 @@ std::optional<COREWEBVIEW2_COLOR> background_from_environment_variable() {
     if (!std::iswxdigit(digit)) return std::nullopt;
   }
   const unsigned long argb = std::stoul(digits, nullptr, 16);
-  return COREWEBVIEW2_COLOR{.A = static_cast<BYTE>(argb >> 24), .R = static_cast<BYTE>(argb >> 16),
-                            .G = static_cast<BYTE>(argb >> 8), .B = static_cast<BYTE>(argb)};
+  return COREWEBVIEW2_COLOR{.A = static_cast<BYTE>(argb >> 24),
+                            .R = static_cast<BYTE>(argb >> 16),
+                            .G = static_cast<BYTE>(argb >> 8),
+                            .B = static_cast<BYTE>(argb)};
 }
 
 }  // namespace orvexa::runtime_sim
