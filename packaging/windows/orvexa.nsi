@@ -335,8 +335,10 @@ Section "${PRODUCT_NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${PRODUCT_VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\orvexa.exe,0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  ; With _?= the uninstaller runs where it is and ends only when its work is done, with its
+  ; status (un.onInit); without it, it would start a copy of itself and end at once with 0.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
@@ -352,10 +354,63 @@ Section "${PRODUCT_NAME}"
   ${EndIf}
 SectionEnd
 
+; Started from the install folder with _?= (as the uninstall entry starts it), the uninstaller
+; cannot delete itself. It runs a copy of itself from its plug-ins folder instead, with _?= too
+; (so the copy does not start another and end at once), waits for it and passes its exit code on
+; (2 when files were held and nothing was removed). Its own file stays held until it has ended
+; (NSIS reads its data from it), so once the copy has removed everything else it starts one more
+; copy, in %TEMP%, that waits for it to end and then removes that file and the folder (and goes
+; itself at the next restart, as NSIS's own copy in %TEMP% does). Started any other way (a copy),
+; it uninstalls.
 Function un.onInit
   Call un.ChineseByScript
   SetShellVarContext all
   SetRegView 64
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/REMOVE_AFTER=" $1
+  ${IfNot} ${Errors}
+    Call un.RemoveAfterEnd
+  ${EndIf}
+  ${If} $EXEDIR != $INSTDIR
+    Return
+  ${EndIf}
+  InitPluginsDir
+  CopyFiles /SILENT "$EXEPATH" "$PLUGINSDIR\Uninstall.exe"
+  StrCpy $1 ""
+  ${If} ${Silent}
+    StrCpy $1 "/S "
+  ${EndIf}
+  ClearErrors
+  ExecWait '"$PLUGINSDIR\Uninstall.exe" $1_?=$INSTDIR' $0
+  ${If} ${Errors}
+    StrCpy $0 2
+  ${EndIf}
+  ${If} $0 = 0
+    GetTempFileName $2
+    Delete $2
+    CopyFiles /SILENT "$EXEPATH" "$2.exe"
+    System::Call 'kernel32::GetCurrentProcessId() i .r3'
+    Exec '"$2.exe" /S /REMOVE_AFTER=$3 _?=$INSTDIR'
+  ${EndIf}
+  SetErrorLevel $0
+  Quit
+FunctionEnd
+
+; The last copy's work: waits (up to 30 s) for the process named by $1 to end, removes the
+; uninstaller it ran from and the folder if it is empty, and ends.
+Function un.RemoveAfterEnd
+  ; SYNCHRONIZE
+  System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i $1) p .r2'
+  ${If} $2 P<> 0
+    System::Call 'kernel32::WaitForSingleObject(p r2, i 30000) i'
+    System::Call 'kernel32::CloseHandle(p r2)'
+  ${EndIf}
+  Delete /REBOOTOK "$INSTDIR\Uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
+  Delete /REBOOTOK "$EXEPATH"
+  SetErrorLevel 0
+  Quit
 FunctionEnd
 
 ; Only what the installer put there. The engine's data in %LOCALAPPDATA%\com.orvexa.app belongs

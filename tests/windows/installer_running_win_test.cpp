@@ -18,6 +18,26 @@ namespace {
 
 std::wstring installed(const wchar_t* file) { return install_folder() + L"\\" + file; }
 
+// The uninstall entry's QuietUninstallString, what winget and deployment tools run: the program
+// (quoted) and its command line.
+struct Command {
+  std::wstring program;
+  std::wstring command_line;
+};
+Command quiet_uninstall_command() {
+  wchar_t text[1024] = {};
+  DWORD size = sizeof text;
+  const std::wstring key =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product_name();
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), L"QuietUninstallString", RRF_RT_REG_SZ, nullptr,
+                   text, &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  const std::wstring command(text);
+  if (!command.starts_with(L"\"")) return {};
+  return {command.substr(1, command.find(L'"', 1) - 1), command};
+}
+
 // The installed program, started as from its Start-menu entry.
 ProgramRun start_installed_program() {
   const std::wstring program = installed(L"orvexa.exe");
@@ -63,23 +83,26 @@ TEST_P(RunningProgram, SilentRunClosesItAndGoesOn) {
     InstallerRun installer(L"/S");
     EXPECT_EQ(installer.wait_for_exit(180000), 0u);
   } else {
-    const std::wstring uninstaller = installed(L"Uninstall.exe");
-    // The uninstaller runs on from a copy of itself and ends: its job ends with that copy.
-    ProgramRun run(uninstaller, L"\"" + uninstaller + L"\" /S", {}, StandardHandles::none);
+    // As the uninstall entry says: the uninstaller ends once its work is done, with its status.
+    const Command uninstall = quiet_uninstall_command();
+    ASSERT_EQ(uninstall.program, installed(L"Uninstall.exe"));
+    ProgramRun run(uninstall.program, uninstall.command_line, {}, StandardHandles::none);
     ASSERT_TRUE(run.started());
-    ASSERT_TRUE(run.wait_for_exit(60000));
+    ASSERT_TRUE(run.wait_for_exit(180000));
     EXPECT_EQ(run.exit_code(), 0u);
-    for (int waited = 0; run.left_running() > 0 && waited < 1800; ++waited) Sleep(100);
-    EXPECT_EQ(run.left_running(), 0u) << "the uninstaller still runs after 3 minutes";
+    // The last copy removes the uninstaller's own file once it has ended, and ends too.
+    for (int waited = 0; run.left_running() > 0 && waited < 300; ++waited) Sleep(100);
+    EXPECT_EQ(run.left_running(), 0u) << "a copy of the uninstaller still runs after 30 s";
+    EXPECT_FALSE(exists(install_folder())) << "the install folder is still there";
     EXPECT_FALSE(exists(installed(L"orvexa.exe")));
   }
   ASSERT_TRUE(program.wait_for_exit(30000)) << "the program still runs";
   if (running.copy == Copy::window) {
     EXPECT_EQ(program.exit_code(), 0u) << "ended otherwise than by closing its window";
   } else {
-    // The box's OK leads to the program's fail-fast stop, an exception status; a program that
-    // was killed would end with the killer's code.
-    EXPECT_GE(program.exit_code(), 0xC0000000u) << std::hex << program.exit_code();
+    // The box's OK leads to the program's told-failure status, 1; a program that was killed
+    // would end with the killer's code.
+    EXPECT_EQ(program.exit_code(), 1u) << std::hex << program.exit_code();
   }
 }
 
@@ -134,6 +157,25 @@ TEST_F(HeldProgramFiles, SilentInstallStopsAndReplacesNothing) {
   EXPECT_TRUE(file_bytes(installed(L"orvexa.exe")) == program) << "orvexa.exe was replaced";
   EXPECT_TRUE(file_bytes(installed(L"WebView2Loader.dll")) == loader);
   EXPECT_TRUE(file_bytes(installed(L"Uninstall.exe")) == uninstaller);
+}
+
+// NSIS's Appendix D.1: an uninstaller started without _?= starts a copy of itself and ends at
+// once with 0, whatever the copy then does. The uninstall entry's command, as winget, Intune or
+// SCCM run it, ends when the work is done: with 2 when the files were held and nothing removed.
+TEST_F(HeldProgramFiles, SilentUninstallAsTheEntrySaysEndsWithTwoAndRemovesNothing) {
+  const std::vector<char> program = file_bytes(installed(L"orvexa.exe"));
+  const std::vector<char> uninstaller = file_bytes(installed(L"Uninstall.exe"));
+  const Command uninstall = quiet_uninstall_command();
+  ASSERT_EQ(uninstall.program, installed(L"Uninstall.exe")) << utf8(uninstall.command_line);
+  ProgramRun run(uninstall.program, uninstall.command_line, {}, StandardHandles::none);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.wait_for_exit(180000)) << "the uninstaller still runs";
+  EXPECT_EQ(run.exit_code(), 2u);
+  EXPECT_EQ(run.left_running(), 0u);
+  EXPECT_TRUE(file_bytes(installed(L"orvexa.exe")) == program) << "orvexa.exe was removed";
+  EXPECT_TRUE(exists(installed(L"WebView2Loader.dll")));
+  EXPECT_TRUE(file_bytes(installed(L"Uninstall.exe")) == uninstaller);
+  EXPECT_FALSE(quiet_uninstall_command().program.empty()) << "the uninstall entry was removed";
 }
 
 // Interactive: the user is told, in their language, and asked again as long as the file is held;

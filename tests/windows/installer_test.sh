@@ -203,8 +203,8 @@ check_entry() {
     [DisplayVersion]="REG_SZ $version"
     [Publisher]="REG_SZ $publisher"
     [DisplayIcon]="REG_SZ $dir_win\\orvexa.exe,0"
-    [UninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\""
-    [QuietUninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\" /S"
+    [UninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\" _?=$dir_win"
+    [QuietUninstallString]="REG_SZ \"$dir_win\\Uninstall.exe\" /S _?=$dir_win"
     [InstallLocation]="REG_SZ $dir_win"
     [NoModify]="REG_DWORD 0x1"
     [NoRepair]="REG_DWORD 0x1"
@@ -287,9 +287,9 @@ rm -f "$install_dir/resources_tests.exe"
 echo "version block, icon, manifest, PE header: $(grep -E '^\[  (PASSED|FAILED)' "$work/resources.log" | xargs)"
 # Without a runtime the program gets as far as asking the loader beside it for one, tells the
 # user in a box and stops: it needs nothing more beside it. The program test runs the orvexa.exe
-# beside it: this one is the installed program.
+# beside it: this one is the installed program, on this prefix's English Wine.
 cp "$tests/program_win_tests.exe" "$install_dir/"
-wine_to "$work/program.log" "$install_dir/program_win_tests.exe" ||
+ORVEXA_TEST_UI_LANGUAGE=en wine_to "$work/program.log" "$install_dir/program_win_tests.exe" ||
   fail "the installed program did not reach the WebView2 loader: $(grep -E 'Failure|Expected|Which is|FAILED|Failed to setup' "$work/program.log")"
 rm -f "$install_dir/program_win_tests.exe"
 echo "orvexa.exe without a runtime, its box and its stop: $(grep -E '^\[  (PASSED|FAILED)' "$work/program.log" | xargs)"
@@ -323,7 +323,9 @@ check_entry "$moved_dir_win"
 mkdir -p "$user_data/EBWebView"
 echo '{}' >"$user_data/EBWebView/Local State"
 
-run_silently uninstall "$work/uninstall.log" "$(unix_path "$moved_dir_win")/Uninstall.exe"
+# As the uninstall entry's QuietUninstallString runs it.
+run_silently uninstall "$work/uninstall.log" "$(unix_path "$moved_dir_win")/Uninstall.exe" \
+  "_?=$moved_dir_win"
 check_uninstalled uninstall "$moved_dir_win"
 
 run_silently "install again" "$work/install-again.log" "$installer"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/win/main_window.h"
+#include "host/win/window_theme.h"
 #include "shell/configuration.h"
 #include "shell/window_icon.h"
 
@@ -198,6 +199,37 @@ TEST_F(MainWindowTest, DpiChangeKeepsTheLogicalContentSize) {
   }
 }
 
+// The reference for WM_DPICHANGED: the suggested rectangle is where the window should go at the
+// new DPI. A maximised window (the title bar's control) keeps filling its monitor: it takes the
+// rectangle whole instead of being squeezed to 500 x 650 while it stays maximised.
+TEST_F(MainWindowTest, DpiChangeWhileMaximisedTakesTheSuggestedRectangle) {
+  ShowWindow(window_->handle(), SW_MAXIMIZE);
+  pump();
+  ASSERT_TRUE(IsZoomed(window_->handle()));
+  // The system suggests the maximised window's place on its monitor at the new scale.
+  RECT maximised{};
+  GetWindowRect(window_->handle(), &maximised);
+  for (const UINT new_dpi : {144u, 96u}) {
+    RECT suggested = maximised;
+    SendMessageW(window_->handle(), WM_DPICHANGED, MAKEWPARAM(new_dpi, new_dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    RECT outer{};
+    GetWindowRect(window_->handle(), &outer);
+    EXPECT_EQ(outer.left, suggested.left) << new_dpi;
+    EXPECT_EQ(outer.top, suggested.top) << new_dpi;
+    EXPECT_EQ(outer.right, suggested.right) << new_dpi;
+    EXPECT_EQ(outer.bottom, suggested.bottom) << new_dpi;
+    EXPECT_TRUE(IsZoomed(window_->handle())) << new_dpi;
+  }
+  // Restored, the content area is 500 x 650 logical pixels again.
+  ShowWindow(window_->handle(), SW_RESTORE);
+  pump();
+  RECT content{};
+  GetClientRect(window_->handle(), &content);
+  EXPECT_EQ(content.right, logical_to_physical(500));
+  EXPECT_EQ(content.bottom, logical_to_physical(650));
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
   HWND handle = window_->handle();
   PostMessageW(handle, WM_CLOSE, 0, 0);
@@ -271,6 +303,69 @@ TEST_F(MainWindowTest, OnlyAColourModeChangeIsToldAsANewTheme) {
                       reinterpret_cast<LPARAM>(L"ImmersiveColorSet"), SMTO_ABORTIFHUNG, 5000,
                       &answer);
   EXPECT_EQ(theme_changes_, 1);
+}
+
+// The High Contrast Parameter reference: an application determines the state at start and again
+// when the system says it changed, by WM_SYSCOLORCHANGE (the colours) and by WM_SETTINGCHANGE
+// with SPI_SETHIGHCONTRAST (the switch). SetSysColors, as a theme switch does, broadcasts the
+// first to every top-level window.
+TEST_F(MainWindowTest, AHighContrastSwitchIsToldAsANewTheme) {
+  const struct {
+    UINT message;
+    WPARAM wparam;
+    int told;
+  } cases[] = {{WM_SYSCOLORCHANGE, 0, 1}, {WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 1},
+               {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0}};
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.wparam);
+    theme_changes_ = 0;
+    SendMessageW(window_->handle(), change.message, change.wparam, 0);
+    EXPECT_EQ(theme_changes_, change.told);
+  }
+  const int element = COLOR_WINDOW;
+  const COLORREF before = GetSysColor(element);
+  theme_changes_ = 0;
+  const COLORREF black = RGB(0, 0, 0);
+  ASSERT_TRUE(SetSysColors(1, &element, &black));
+  pump();
+  SetSysColors(1, &element, &before);
+  pump();
+  EXPECT_GE(theme_changes_, 1);
+}
+
+// In a high-contrast theme the window, its message and the web view's background take the
+// theme's window and text colours as the system gives them (set here as Aquatic and Desert set
+// them: Wine has no high-contrast switch, so the state comes in as the argument); without one,
+// the panel's colours of the apps' mode.
+TEST(AppColoursTest, AHighContrastThemesSystemColoursReplaceThePanelsColours) {
+  const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+  COLORREF before[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+  const struct {
+    const char* theme;
+    COLORREF window;
+    COLORREF text;
+  } themes[] = {{"Aquatic", RGB(0x20, 0x20, 0x20), RGB(0xff, 0xff, 0xff)},
+                {"Desert", RGB(0xff, 0xfa, 0xef), RGB(0x3d, 0x3d, 0x3d)}};
+  for (const auto& theme : themes) {
+    SCOPED_TRACE(theme.theme);
+    const COLORREF colours[] = {theme.window, theme.text};
+    ASSERT_TRUE(SetSysColors(2, elements, colours));
+    for (const bool light : {true, false}) {
+      const AppColours seen = app_colours(
+          light, HighContrastColours{.window = GetSysColor(COLOR_WINDOW), .text = GetSysColor(COLOR_WINDOWTEXT)});
+      EXPECT_EQ(seen.window.background, theme.window);
+      EXPECT_EQ(seen.window.text, theme.text);
+      EXPECT_FALSE(seen.window.dark_title_bar) << "the system draws a high-contrast title bar";
+      EXPECT_EQ(RGB(seen.webview.R, seen.webview.G, seen.webview.B), theme.window);
+      EXPECT_EQ(seen.webview.A, 255);
+    }
+  }
+  SetSysColors(2, elements, before);
+  const AppColours dark = app_colours(false, std::nullopt);
+  EXPECT_EQ(dark.window.background, RGB(0x2f, 0x2f, 0x2f));
+  EXPECT_TRUE(dark.window.dark_title_bar);
+  // Wine's answer to SPI_GETHIGHCONTRAST: no theme on.
+  EXPECT_FALSE(high_contrast_colours());
 }
 
 TEST_F(MainWindowTest, TellsItsContentOfFocusMovesMinimizingAndRestoring) {

@@ -1,7 +1,7 @@
 // The real orvexa.exe with the real WebView2 loader under Wine on a virtual display. Wine has no
 // WebView2 runtime, so the program must end the way it ends wherever the runtime is missing: a
 // message box telling the user, then, once it is dismissed, the "Failed to setup app: " report
-// on standard error and the fail-fast stop, with nothing of it left running.
+// on standard error and a failing status, with nothing of it left running.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -21,7 +21,7 @@ std::wstring program_beside_this_one(const wchar_t* name) {
   return folder + name;
 }
 
-TEST(ProgramWithoutWebViewRuntime, TellsTheUserThenEndsThroughTheFatalStopWithTheSetupReport) {
+TEST(ProgramWithoutWebViewRuntime, TellsTheUserThenEndsWithTheSetupReportAndAFailingStatus) {
   // The box speaks the user's UI language (the run's, as its ORVEXA_TEST_UI_LANGUAGE says): what
   // is missing, what to do, then the technical reason. Arguments are not the program's to read:
   // with or without them it ends the same way.
@@ -72,12 +72,9 @@ TEST(ProgramWithoutWebViewRuntime, TellsTheUserThenEndsThroughTheFatalStopWithTh
     EXPECT_NE(error.find(" failed at native/host/win/"), std::string::npos);
     // One report, no second line of its own after the reason.
     EXPECT_EQ(error.find("Failed to setup app: "), error.rfind("Failed to setup app: "));
-    // A fail-fast stop leaves an exception status, never an ordinary one.
-    const DWORD code = run.exit_code();
-    EXPECT_NE(code, STILL_ACTIVE);
-    EXPECT_NE(code, 0u);
-    EXPECT_NE(code, 101u);
-    EXPECT_GE(code, 0xC0000000u) << std::hex << code;
+    // The user was told: an ordinary failing status, not the fail-fast stop's exception status
+    // that Windows records as an application crash.
+    EXPECT_EQ(run.exit_code(), 1u) << std::hex << run.exit_code();
     EXPECT_EQ(run.left_running(), 0u);
   }
 }

@@ -128,12 +128,15 @@ void expect_ordinary_end(ProgramRun& program) {
   EXPECT_EQ(program.left_running(), 0u);
 }
 
-void expect_fatal_stop(ProgramRun& program, const std::string& reason) {
+// A failure the user was told about in the box: the report on standard error and an ordinary
+// failing status (1), not the fail-fast stop's exception status, which Windows records as a
+// crash (and hands to a registered debugger).
+void expect_told_failure_stop(ProgramRun& program, const std::string& reason) {
   ASSERT_TRUE(program.wait_for_exit(20000)) << "still running after the message box";
   const std::string error = program.standard_error();
   EXPECT_NE(error.find(reason), std::string::npos) << error;
   EXPECT_EQ(error.find("Failed to setup app: "), error.rfind("Failed to setup app: ")) << error;
-  EXPECT_GE(program.exit_code(), 0xC0000000u) << std::hex << program.exit_code();
+  EXPECT_EQ(program.exit_code(), 1u) << std::hex << program.exit_code();
   EXPECT_EQ(program.left_running(), 0u);
 }
 
@@ -444,7 +447,7 @@ TEST(ControllerCreation, ATransientFailureIsRetriedAndThePageLoads) {
 
 // Threading model: modal UI inside a WebView2 event handler is not supported. The box comes once
 // the handler has returned, owned by the window (disabled under it), and the web view is gone.
-TEST(ControllerCreation, APersistentFailureEndsInTheMessageBoxAndTheFatalStop) {
+TEST(ControllerCreation, APersistentFailureEndsInTheMessageBoxAndAFailingStatus) {
   SimulatedRun run(L"controller-fails=99");
   std::size_t returned_while_shown = 0;
   HWND window = nullptr;
@@ -461,14 +464,14 @@ TEST(ControllerCreation, APersistentFailureEndsInTheMessageBoxAndTheFatalStop) {
   EXPECT_NE(utf8(box->text).find("cannot create the web view"), std::string::npos)
       << utf8(box->text);
   EXPECT_TRUE(box->icon_shown);
-  expect_fatal_stop(run.program(), "Failed to setup app: cannot create the web view: ");
+  expect_told_failure_stop(run.program(), "Failed to setup app: cannot create the web view: ");
   EXPECT_EQ(run.log().named("controller_requested").size(), 3u) << "three attempts in all";
 }
 
 // ---------------------------------------------------------------------------------------------
 // Runtime behaviour: without a runtime, GetAvailableCoreWebView2BrowserVersionString fails with
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) and hands out no version.
-TEST(NoRuntime, TellsTheUserInAMessageBoxBeforeTheFatalStop) {
+TEST(NoRuntime, TellsTheUserInAMessageBoxThenEndsWithAFailingStatus) {
   SimulatedRun run(L"no-runtime");
   const auto box = dismiss_message_box(run.id(), 30000);
   ASSERT_TRUE(box) << "no message box\n" << run.log().text();
@@ -478,7 +481,7 @@ TEST(NoRuntime, TellsTheUserInAMessageBoxBeforeTheFatalStop) {
   EXPECT_NE(box->text.find(L"https://developer.microsoft.com/microsoft-edge/webview2/"),
             std::wstring::npos);
   EXPECT_TRUE(box->icon_shown);
-  expect_fatal_stop(run.program(), "WebView2");
+  expect_told_failure_stop(run.program(), "WebView2");
   EXPECT_FALSE(run.log().named("version_asked").empty());
   EXPECT_TRUE(run.log().named("environment_requested").empty());
 }
@@ -534,6 +537,30 @@ TEST_P(HungRenderer, IsReloadedOnceItStaysHungThenCrashesSpendTheBudget) {
 INSTANTIATE_TEST_SUITE_P(ReportedEvery, HungRenderer, ::testing::Values(2000u, 15000u),
                          [](const auto& cadence) { return std::to_string(cadence.param) + "ms"; });
 
+// The process-events guide leaves to the app what to do about a renderer that keeps hanging,
+// and Microsoft's sample makes the web view anew for an unresponsive renderer. A page that hangs
+// again after every load (its script loops once loaded) is reloaded once, then made anew, and
+// once that has failed as often as the crash budget allows the window shows its message
+// instead of reloading every 15 s for ever. Each new web view waits for the old browser's
+// normal exit ("when all associated WebViews are closed").
+TEST(HungRenderer, APageThatHangsAfterEveryLoadEndsInTheMessage) {
+  SimulatedRun run(L"hang-on-every-load=2000");
+  ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
+  // One reload, then three web views made anew: about 16 s each.
+  ASSERT_TRUE(run.log().wait_for("environment_requested", 4, {}, 120000))
+      << "the hung page was never made anew\n" << run.log().text();
+  ASSERT_TRUE(run.log().wait_for("close", 4, {}, 40000)) << run.log().text();
+  EXPECT_TRUE(wait_for_label(run.window(), budget_message)) << "no message in the window\n"
+                                                            << run.log().text();
+  const RuntimeLog& log = run.log();
+  EXPECT_EQ(log.named("reload").size(), 1u) << log.text();
+  EXPECT_EQ(log.named("environment_requested").size(), 4u) << log.text();
+  EXPECT_EQ(log.named("document_loaded").size(), 5u) << log.text();
+  EXPECT_TRUE(log.named("violation").empty()) << log.text();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
 // Runtime behaviour: after BROWSER_PROCESS_EXITED, a new environment on the same user data
 // folder waits for the old one's BrowserProcessExited, "after all resources have been released";
 // the reference does not say which of the two events comes first. The parameter is the command.
@@ -569,6 +596,34 @@ INSTANTIATE_TEST_SUITE_P(InEitherOrder, BrowserProcessExit,
                          [](const auto& order) {
                            return std::string(order.index == 0 ? "FailureFirst" : "ExitFirst");
                          });
+
+// Runtime behaviour: BrowserProcessExited names the exited browser by its process id, and the
+// reference's sample compares it with the one its web view is bound to: an environment may hear
+// of another browser's exit (here one still ending as the program started). That exit says
+// nothing of the browser that fails later, whose own exit the new environment must wait for.
+TEST(BrowserProcessExit, AnotherBrowsersEarlierExitDoesNotCountAsTheFailedOnes) {
+  SimulatedRun run(L"previous-browser-exits");
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  const auto other = run.log().wait_for("browser_process_exited");
+  ASSERT_TRUE(other) << run.log().text();
+  run.command("process-failed browser");
+  ASSERT_TRUE(run.log().wait_for("reply", 2)) << "the page never came back\n" << run.log().text();
+  const RuntimeLog& log = run.log();
+  const auto requested = log.named("environment_requested");
+  ASSERT_GE(requested.size(), 2u);
+  const auto first = log.wait_for("environment_completion", 1, {}, 0);
+  ASSERT_TRUE(first);
+  EXPECT_NE((*other)["process_id"], (*first)["browser_process_id"]);
+  const auto own_exit = log.wait_for("browser_process_exited", 1, [&](const Event& e) {
+    return e["process_id"] == (*first)["browser_process_id"];
+  }, 0);
+  ASSERT_TRUE(own_exit) << log.text();
+  EXPECT_LE((*own_exit)["ms"], requested[1]["ms"]) << "made anew before the failed browser exited\n"
+                                                   << log.text();
+  EXPECT_TRUE(log.named("violation").empty()) << log.text();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
 
 // ---------------------------------------------------------------------------------------------
 // A program started again at once after closing, or after its own fatal stop, can meet its
@@ -624,7 +679,7 @@ TEST_F(HeldFolder, PastTheBoundTheSecondStartEndsInTheMessageBoxAfterAboutTenSec
   ASSERT_TRUE(box) << "no message box\n" << second.log().text();
   EXPECT_NE(utf8(box->text).find("cannot create the WebView2 environment"), std::string::npos)
       << utf8(box->text);
-  expect_fatal_stop(second.program(), "Failed to setup app: cannot create the WebView2 environment: ");
+  expect_told_failure_stop(second.program(), "Failed to setup app: cannot create the WebView2 environment: ");
   const auto requested = second.log().named("environment_requested");
   ASSERT_GE(requested.size(), 5u) << second.log().text();
   const long long tried_for = requested.back()["ms"].get<long long>() - requested.front()["ms"].get<long long>();
@@ -640,7 +695,7 @@ TEST(SetUpResults, AFirstNavigationThatFailsEndsInTheMessageBox) {
   const auto box = dismiss_message_box(run.id(), 30000);
   ASSERT_TRUE(box) << "no message box\n" << run.log().text();
   EXPECT_NE(utf8(box->text).find("cannot open the page"), std::string::npos) << utf8(box->text);
-  expect_fatal_stop(run.program(), "Failed to setup app: cannot open the page: ");
+  expect_told_failure_stop(run.program(), "Failed to setup app: cannot open the page: ");
 }
 
 TEST(SetUpResults, ARefusedRequestHandlerEndsInTheMessageBoxBeforeAnyNavigation) {
@@ -648,7 +703,7 @@ TEST(SetUpResults, ARefusedRequestHandlerEndsInTheMessageBoxBeforeAnyNavigation)
   const auto box = dismiss_message_box(run.id(), 30000);
   ASSERT_TRUE(box) << "no message box\n" << run.log().text();
   EXPECT_NE(utf8(box->text).find("cannot set up the web view"), std::string::npos) << utf8(box->text);
-  expect_fatal_stop(run.program(), "Failed to setup app: cannot set up the web view: ");
+  expect_told_failure_stop(run.program(), "Failed to setup app: cannot set up the web view: ");
   EXPECT_TRUE(run.log().named("navigate").empty());
 }
 
@@ -757,6 +812,47 @@ TEST_F(AppsTheme, ALiveSwitchRecoloursTheWindowAndTheWebViewBackgroundEachWay) {
   ASSERT_TRUE(run.close());
   expect_ordinary_end(run.program());
 }
+
+// The ControllerOptions3 reference: a DefaultBackgroundColor given in the options prevents "a
+// white flash that can occur while WebView2 is loading"; runtimes before it take
+// WEBVIEW2_DEFAULT_BACKGROUND_COLOR, which overrides the options where both are set. The
+// controller's first background, not one set after it exists, is what its first frames show:
+// dark at start, and in the mode of the moment in a web view made anew after a browser failure.
+class FirstFrame : public AppsTheme, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(FirstFrame, EveryWebViewStartsInThePanelColourOfTheMomentNotWhite) {
+  const bool current_runtime = std::wstring(GetParam()).empty();
+  set(false);
+  SimulatedRun run(GetParam());
+  ASSERT_TRUE(run.log().wait_for("document_loaded")) << run.log().text();
+  const auto first = run.log().wait_for("first_background", 1, {}, 0);
+  ASSERT_TRUE(first) << run.log().text();
+  EXPECT_EQ((*first)["argb"], dark_argb) << run.log().text();
+  const auto options = run.log().named("controller_options");
+  if (current_runtime) {
+    ASSERT_EQ(options.size(), 1u) << "no controller options on a runtime that has them";
+    EXPECT_EQ(options.front()["argb"], dark_argb);
+  } else {
+    EXPECT_TRUE(options.empty());
+  }
+
+  switch_to(true);
+  ASSERT_TRUE(run.log().wait_for("background", 2)) << run.log().text();
+  run.command("process-failed browser");
+  const auto again = run.log().wait_for("first_background", 2);
+  ASSERT_TRUE(again) << "the web view was not made anew\n" << run.log().text();
+  EXPECT_EQ((*again)["argb"], light_argb) << run.log().text();
+  restore();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachRuntime, FirstFrame,
+                         ::testing::Values(L"", L"runtime-without-controller-options"),
+                         [](const auto& runtime) {
+                           return std::string(runtime.index == 0 ? "WithControllerOptions3"
+                                                                 : "OlderWithoutThem");
+                         });
 
 // The WebView2 environment is made in the user's language (its Language option), which the page
 // also gets through the bridge: the browser's own texts agree with the page's.

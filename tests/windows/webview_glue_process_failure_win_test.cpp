@@ -78,5 +78,37 @@ TEST(EngineFailuresTest, PersistentHangReloadsOutsideTheCrashBudget) {
   EXPECT_EQ(failures.on_failure(render, start + 20s), FailureAction::give_up);
 }
 
+// A page that hangs on every load, reported every 5 s: the first persistent hang is reloaded,
+// each one soon after a recovery is made anew and charged as a crash, and past the budget the
+// window gives up instead of reloading forever.
+TEST(EngineFailuresTest, AHangThatComesBackAfterEachRecoveryEscalatesToTheMessage) {
+  EngineFailures failures;
+  std::vector<FailureAction> persistent;
+  auto at = start;
+  for (int hang = 0; hang < 6; ++hang) {
+    FailureAction action = FailureAction::none;
+    for (int report = 0; report < 4; ++report, at += 5s) action = failures.on_failure(hung, at);
+    persistent.push_back(action);
+    at += 2s;  // the page loads again, and hangs again
+  }
+  EXPECT_EQ(persistent, (std::vector<FailureAction>{FailureAction::reload, FailureAction::recreate,
+                                                    FailureAction::recreate, FailureAction::recreate,
+                                                    FailureAction::give_up, FailureAction::none}));
+}
+
+// Hangs far apart are each a passing one: a reload each time, and the crash budget stays whole.
+TEST(EngineFailuresTest, HangsMoreThanAMinuteApartAreEachReloaded) {
+  EngineFailures failures;
+  auto at = start;
+  for (int hang = 0; hang < 4; ++hang, at += 2min) {
+    FailureAction action = FailureAction::none;
+    for (const auto after : {0s, 5s, 10s, 15s}) action = failures.on_failure(hung, at + after);
+    EXPECT_EQ(action, FailureAction::reload) << hang;
+  }
+  for (int crash = 0; crash < 3; ++crash) {
+    EXPECT_EQ(failures.on_failure(render, at + crash * 1s), FailureAction::reload) << crash;
+  }
+}
+
 }  // namespace
 }  // namespace orvexa::host::win

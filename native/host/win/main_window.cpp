@@ -219,10 +219,14 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
   switch (message) {
     case WM_DPICHANGED: {
       // Keeps the content area at its logical size on the new monitor, where the system put it.
+      // A maximised window takes the system's suggested rectangle whole: it fills its monitor at
+      // the new scale, and keeps its restored size for when it is restored.
       const UINT dpi = HIWORD(wparam);
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-      const SIZE outer = outer_size_for_content(physical_size(config_.width, config_.height, dpi),
-                                                styles_, dpi);
+      SIZE outer{suggested->right - suggested->left, suggested->bottom - suggested->top};
+      if (!IsZoomed(window_)) {
+        outer = outer_size_for_content(physical_size(config_.width, config_.height, dpi), styles_, dpi);
+      }
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       layout_message();
@@ -244,7 +248,16 @@ LRESULT MainWindow::handle_message(HWND handle, UINT message, WPARAM wparam, LPA
     case WM_SETFOCUS:
       if (events_.focused) events_.focused();
       return 0;
+    case WM_SYSCOLORCHANGE:
+      // A high-contrast theme was switched on, off or to another: the system colours changed.
+      if (events_.theme_changed) events_.theme_changed();
+      break;
     case WM_SETTINGCHANGE:
+      // The high-contrast reference: the switch itself is told as SPI_SETHIGHCONTRAST.
+      if (wparam == SPI_SETHIGHCONTRAST) {
+        if (events_.theme_changed) events_.theme_changed();
+        break;
+      }
       // Windows' Settings broadcasts "ImmersiveColorSet" when the apps' colour mode changes.
       if (lparam != 0 &&
           CompareStringOrdinal(reinterpret_cast<const wchar_t*>(lparam), -1, L"ImmersiveColorSet",

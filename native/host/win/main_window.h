@@ -29,7 +29,8 @@ struct MainWindowEvents {
   std::function<void()> moved;
   // The window was minimized (false) or shown again (true).
   std::function<void(bool shown)> shown_changed;
-  // The user switched the apps' colour mode (light or dark) while the window is open.
+  // The user switched the apps' colour mode (light or dark), or a high-contrast theme on, off or
+  // to another, while the window is open.
   std::function<void()> theme_changed;
 };
 

@@ -2,6 +2,8 @@
 
 #include <WebView2.h>
 
+#include <optional>
+
 #include "host/recovery_budget.h"
 #include "host/unresponsive_watch.h"
 
@@ -17,16 +19,30 @@ enum class FailureAction {
 };
 
 // Decides, failure by failure, what the web view does: crashes are recovered from at most 3
-// times a minute, then the window gives up; an unresponsive page is reloaded only when the
-// runtime's reports persist (UnresponsiveWatch), which spends nothing of the crash budget.
+// times a minute, then the window gives up. An unresponsive page is acted on only when the
+// runtime's reports persist (UnresponsiveWatch): the first time by a reload, which spends
+// nothing of the crash budget; a page that hangs again within a minute of being reloaded or made
+// anew for a hang is made anew, as for a crash and charged to the same budget. Such hangs in a
+// row are made anew at most 3 times, as many as the budget allows a minute (a hang takes 15 s
+// to show, so they might never fill a minute's budget): a page that hangs on every load ends in
+// the message instead of being reloaded forever.
 class EngineFailures {
  public:
   using Clock = RecoveryBudget::Clock;
-  FailureAction on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind, Clock::time_point now = Clock::now());
+  FailureAction on_failure(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
+                           Clock::time_point now = Clock::now());
 
  private:
+  FailureAction on_persistent_hang(Clock::time_point now);
+  FailureAction charged(FailureAction action, Clock::time_point now);
+
+  static constexpr Clock::duration hang_again_within = std::chrono::minutes(1);
+  static constexpr int hang_recreations_in_a_row = 3;
+
   RecoveryBudget crashes_{3, std::chrono::minutes(1)};
   UnresponsiveWatch hangs_;
+  std::optional<Clock::time_point> hang_recovered_at_;
+  int hang_recreations_ = 0;
   bool given_up_ = false;
 };
 

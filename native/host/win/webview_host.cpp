@@ -6,6 +6,7 @@
 #include "host/win/context_menu.h"
 #include "host/win/creation_retry.h"
 #include "host/win/environment_options.h"
+#include "host/win/first_background.h"
 #include "host/win/hresult_text.h"
 #include "host/win/navigation_guard.h"
 #include "host/win/page_requests.h"
@@ -64,6 +65,7 @@ void WebViewHost::start() {
       [this, generation](HRESULT result, ICoreWebView2Environment* environment) {
         return generation == generation_ ? on_environment(result, environment) : S_OK;
       });
+  set_first_background_variable(setup_.background);
   // No browser folder: the runtime installed on the system is used. The options give the
   // browser's own texts the page's language; extensions stay off, the engine's own arguments
   // apply.
@@ -91,7 +93,8 @@ HRESULT WebViewHost::on_environment(HRESULT result, ICoreWebView2Environment* en
         if (SUCCEEDED(created) && controller != nullptr) controller->Close();
         return S_OK;
       });
-  const HRESULT asked = environment->CreateCoreWebView2Controller(window_, completed.get());
+  const HRESULT asked =
+      create_controller_with_background(environment, window_, setup_.background, completed.get());
   if (FAILED(asked)) on_controller(asked, nullptr);
   return S_OK;
 }
@@ -106,10 +109,15 @@ void WebViewHost::watch_browser_exit() {
   auto post = setup_.post;
   const HRESULT added = source->add_BrowserProcessExited(
       BrowserProcessExited::make(IID_ICoreWebView2BrowserProcessExitedEventHandler,
-                                 [watch, post](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+                                 [watch, post](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs* exit) {
+                                   UINT32 process_id = 0;
+                                   if (exit == nullptr || FAILED(exit->get_BrowserProcessId(&process_id))) {
+                                     return S_OK;
+                                   }
                                    // Not inside the environment's own callback.
                                    if (post) {
-                                     post([watch] {
+                                     post([watch, process_id] {
+                                       if (process_id == 0 || process_id != watch->browser_process_id) return;
                                        watch->exited = true;
                                        if (auto then = std::exchange(watch->then, {})) then();
                                      });
@@ -155,6 +163,11 @@ HRESULT WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* cont
   if (FAILED(controller->get_CoreWebView2(view_.put())) || !view_) {
     fail("cannot reach the web view", E_POINTER);
     return S_OK;
+  }
+  // The browser process this web view is bound to, whose exit a re-creation waits for.
+  UINT32 browser_process_id = 0;
+  if (exit_watch_ && SUCCEEDED(view_->get_BrowserProcessId(&browser_process_id))) {
+    exit_watch_->browser_process_id = browser_process_id;
   }
   apply_background();
   controller->put_Bounds(bounds_);

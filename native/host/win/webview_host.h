@@ -72,8 +72,11 @@ class WebViewHost {
 
  private:
   // The environment's BrowserProcessExited, watched while the environment is this web view's
-  // or a new one waits for it; `then` runs once it has come.
+  // or a new one waits for it; `then` runs once the browser process the web view was bound to
+  // (`browser_process_id`) has exited. An exit of any other browser process of the environment
+  // (one that was ending as this instance started) is no sign that this one is gone.
   struct BrowserExitWatch {
+    UINT32 browser_process_id = 0;
     bool exited = false;
     std::function<void()> then;
     ComPtr<ICoreWebView2Environment5> source;

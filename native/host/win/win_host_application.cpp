@@ -16,7 +16,7 @@
 #include "host/win/webview_settings.h"
 #include "host/win/win_window_state.h"
 #include "host/win/window_theme.h"
-#include "platform/fatal_error.h"
+#include "platform/told_failure_win.h"
 #include "platform/wide_text_win.h"
 
 namespace orvexa::host::win {
@@ -37,13 +37,14 @@ std::string failure_title = "Orvexa";
 HostTexts failure_texts;
 
 // A start that cannot go on: the user is told in a box (the graphical program has no console),
-// then the report goes to standard error and the process ends through the fail-fast stop. The
-// report names the caller's place, as the fatal report always does.
+// then the report goes to standard error and the process ends with a failing status. A failure
+// the user has read about is no crash: it ends without the fail-fast stop, which Windows would
+// record as one. The report names the caller's place, as the fatal report always does.
 [[noreturn]] void setup_failed(const std::string& why, SetupFailure kind = SetupFailure::other,
                                HWND owner = nullptr, const char* file = __builtin_FILE(),
                                int line = __builtin_LINE()) {
   show_setup_failure(kind, why, failure_texts, failure_title, owner);
-  platform::fatal_error(std::string(setup_failure) + why, file, line);
+  platform::told_failure_exit(std::string(setup_failure) + why, file, line);
 }
 
 template <class T>
@@ -103,7 +104,7 @@ void WinHostApplication::run() {
     route_call(call, context_.permissions, handlers, handler_, responder);
   };
 
-  const bool light = apps_use_light_theme();
+  const AppColours colours = current_app_colours();
   std::vector<OpenWindow> windows;
   windows.reserve(context_.windows.size());
   for (const WindowConfig& config : context_.windows) {
@@ -122,16 +123,16 @@ void WinHostApplication::run() {
         .moved = [&open] { if (open.webview) open.webview->window_moved(); },
         .shown_changed = [&open](bool shown) { if (open.webview) open.webview->set_shown(shown); },
         // The page follows the theme through the runtime; the window and the web view's
-        // background are told here.
+        // background are told here, from the colours as they are now.
         .theme_changed =
             [&open] {
-              const bool light_now = apps_use_light_theme();
-              if (open.window) open.window->set_look(main_window_look(light_now));
-              if (open.webview) open.webview->set_background(page_panel_webview_colour(light_now));
+              const AppColours now = current_app_colours();
+              if (open.window) open.window->set_look(now.window);
+              if (open.webview) open.webview->set_background(now.webview);
             }};
     auto resized = events.content_resized;
     open.window = must(MainWindow::create(config, context_.default_icon, std::move(events),
-                                          main_window_look(light)));
+                                          colours.window));
     WebViewSetup setup{.data_folder = *data_folder,
                        .start_url = wide_or_fail(start_address(config.start_page)),
                        .page_scripts = page_scripts,
@@ -142,7 +143,7 @@ void WinHostApplication::run() {
                                   .webview_label = config.label,
                                   .dispatch = dispatch},
                        .developer_tools = developer_tools,
-                       .background = page_panel_webview_colour(light),
+                       .background = colours.webview,
                        .post = [&open](std::function<void()> task) {
                          if (open.window) open.window->post(std::move(task));
                        },

@@ -31,11 +31,12 @@ nlohmann::json rect_json(const RECT& rect) {
 
 }  // namespace
 
-Controller::Controller(Environment* environment, HWND parent)
+Controller::Controller(Environment* environment, HWND parent, COREWEBVIEW2_COLOR first_background)
     : ComObject({IID_ICoreWebView2Controller, IID_ICoreWebView2Controller2}),
       parent_(parent),
       window_(make_webview_window(parent)),
-      webview_(make<WebView>(environment)) {}
+      webview_(make<WebView>(environment)),
+      background_(first_background) {}
 
 Controller::~Controller() {
   if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
@@ -146,6 +147,7 @@ HRESULT Controller::Close() {
     hold_folder_after_release(webview_->environment()->folder(), scenario().folder_lingers_ms);
     log_event("folder_lingers", {{"ms", scenario().folder_lingers_ms}});
   }
+  webview_->environment()->webview_closed();
   return S_OK;
 }
 

@@ -15,7 +15,7 @@ class WebView;
 // paints nothing, so whatever the parent paints stays on screen.
 class Controller final : public ComObject<ICoreWebView2Controller2> {
  public:
-  Controller(Environment* environment, HWND parent);
+  Controller(Environment* environment, HWND parent, COREWEBVIEW2_COLOR first_background);
 
   bool closed() const { return closed_; }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "controller.h"
+#include "controller_options.h"
 #include "event_args.h"
 #include "event_log.h"
 #include "held_folder.h"
@@ -29,6 +30,17 @@ constexpr unsigned controller_delay_while_closing_ms = 300;
 // How long a failed browser process takes to be gone when the program keeps its web views.
 constexpr int browser_exit_at_latest_ms = 1500;
 
+// Each environment starts a browser process of its own, with an id of its own.
+UINT32 next_browser_process_id() {
+  static UINT32 next = 4242;
+  return next++;
+}
+
+// How long a browser process whose web views were all closed takes to shut down.
+constexpr unsigned normal_shutdown_ms = 300;
+// How long after its creation an environment that joined an exiting browser hears of its exit.
+constexpr unsigned previous_browser_exit_ms = 150;
+
 std::vector<Environment*>& environments() {
   static auto* all = new std::vector<Environment*>;
   return *all;
@@ -42,12 +54,36 @@ std::vector<Environment*> live_environments() {
 
 bool folder_in_use(const std::wstring& folder) { return folders_in_use().contains(folder); }
 
+// An older runtime (before 1.0.3296, where ControllerOptions3 came) answers no interface past
+// ICoreWebView2Environment5 here; a current one up to ICoreWebView2Environment10.
+std::initializer_list<IID> environment_interfaces() {
+  static const std::initializer_list<IID> older = {
+      IID_ICoreWebView2Environment, IID_ICoreWebView2Environment2, IID_ICoreWebView2Environment3,
+      IID_ICoreWebView2Environment4, IID_ICoreWebView2Environment5};
+  static const std::initializer_list<IID> current = {
+      IID_ICoreWebView2Environment,  IID_ICoreWebView2Environment2, IID_ICoreWebView2Environment3,
+      IID_ICoreWebView2Environment4, IID_ICoreWebView2Environment5, IID_ICoreWebView2Environment6,
+      IID_ICoreWebView2Environment7, IID_ICoreWebView2Environment8, IID_ICoreWebView2Environment9,
+      IID_ICoreWebView2Environment10};
+  return scenario().runtime_without_controller_options ? older : current;
+}
+
 Environment::Environment(std::wstring user_data_folder)
-    : ComObject({IID_ICoreWebView2Environment, IID_ICoreWebView2Environment2,
-                 IID_ICoreWebView2Environment3, IID_ICoreWebView2Environment4,
-                 IID_ICoreWebView2Environment5}),
-      folder_(std::move(user_data_folder)) {
+    : ComObject(environment_interfaces()),
+      folder_(std::move(user_data_folder)),
+      browser_process_id_(next_browser_process_id()),
+      variable_background_(background_from_environment_variable()) {
   environments().push_back(this);
+  if (scenario().previous_browser_exits) tell_previous_browser_exit();
+}
+
+// The sample in the BrowserProcessExited reference: an environment can hear of the exit of a
+// browser process other than the one its newest web view is bound to (one that was still
+// ending as this instance started, here), and tells them apart by BrowserProcessId.
+void Environment::tell_previous_browser_exit() {
+  Ref<Environment> self(this);
+  run_later([self] { self->raise_browser_exited(true, self->browser_process_id_ + 1000); },
+            previous_browser_exit_ms);
 }
 
 Environment::~Environment() {
@@ -57,6 +93,44 @@ Environment::~Environment() {
 
 HRESULT Environment::CreateCoreWebView2Controller(
     HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  return create_controller(parent, std::nullopt, handler);
+}
+
+HRESULT Environment::CreateCoreWebView2ControllerOptions(ICoreWebView2ControllerOptions** value) {
+  if (value == nullptr) return E_POINTER;
+  auto options = make<ControllerOptions>();
+  options->AddRef();
+  *value = options.get();
+  return S_OK;
+}
+
+HRESULT Environment::CreateCoreWebView2ControllerWithOptions(
+    HWND parent, ICoreWebView2ControllerOptions* options,
+    ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  if (options == nullptr) return E_INVALIDARG;
+  // Only options this runtime made itself.
+  const auto background = static_cast<ControllerOptions*>(options)->background;
+  nlohmann::json fields = nlohmann::json::object();
+  if (background) fields["argb"] = {background->A, background->R, background->G, background->B};
+  log_event("controller_options", fields);
+  return create_controller(parent, background, handler);
+}
+
+HRESULT Environment::CreateCoreWebView2CompositionControllerWithOptions(
+    HWND, ICoreWebView2ControllerOptions*,
+    ICoreWebView2CreateCoreWebView2CompositionControllerCompletedHandler*) {
+  return E_NOTIMPL;
+}
+HRESULT Environment::CreatePrintSettings(ICoreWebView2PrintSettings**) { return E_NOTIMPL; }
+HRESULT Environment::get_UserDataFolder(LPWSTR* value) { return hand_out_text(folder_, value); }
+HRESULT Environment::GetProcessInfos(ICoreWebView2ProcessInfoCollection**) { return E_NOTIMPL; }
+HRESULT Environment::CreateContextMenuItem(LPCWSTR, IStream*, COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND,
+                                           ICoreWebView2ContextMenuItem**) {
+  return E_NOTIMPL;
+}
+
+HRESULT Environment::create_controller(HWND parent, std::optional<COREWEBVIEW2_COLOR> options_background,
+                                       ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
   if (handler == nullptr) return E_POINTER;
   if (!IsWindow(parent)) {
     log_event("controller_requested", {{"parent_alive", false}});
@@ -97,8 +171,19 @@ HRESULT Environment::CreateCoreWebView2Controller(
     log_event("controller_completion_returned", {{"result", hresult_text(E_ABORT)}});
   });
   Ref<Environment> self(this);
+  // The reference: the variable, when set, overrides the options' colour and becomes the
+  // controller's first DefaultBackgroundColor; without either it is white.
+  std::string from = "default";
+  COREWEBVIEW2_COLOR first_background{255, 255, 255, 255};
+  if (variable_background_) {
+    from = "environment-variable";
+    first_background = *variable_background_;
+  } else if (options_background) {
+    from = "options";
+    first_background = *options_background;
+  }
   run_later(
-      [self, creation, parent, outcome, attempt] {
+      [self, creation, parent, outcome, attempt, from, first_background] {
         if (creation->done) {
           log_event("controller_completion_dropped", {{"attempt", attempt}});
           return;
@@ -110,7 +195,11 @@ HRESULT Environment::CreateCoreWebView2Controller(
         if (FAILED(outcome)) {
           creation->handler->Invoke(outcome, nullptr);
         } else {
-          auto controller = make<Controller>(self.get(), parent);
+          auto controller = make<Controller>(self.get(), parent, first_background);
+          log_event("first_background",
+                    {{"argb", {first_background.A, first_background.R, first_background.G,
+                               first_background.B}},
+                     {"from", from}});
           creation->handler->Invoke(S_OK, controller.get());
         }
         log_event("controller_completion_returned", {{"result", hresult_text(outcome)}});
@@ -168,7 +257,7 @@ void Environment::fail_browser_process(bool exit_first) {
   browser_gone_ = true;
   if (exit_first) {
     for (WebView* webview : webviews) webview->lose_browser_process();
-    raise_browser_exited(false);
+    raise_browser_exited(false, browser_process_id_);
     Ref<Environment> self(this);
     run_later([self] { self->raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED); },
               200);
@@ -178,6 +267,22 @@ void Environment::fail_browser_process(bool exit_first) {
   raise_on_all(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
   for (WebView* webview : webviews) webview->lose_browser_process();
   exit_when_released(0);
+}
+
+// The reference: the browser process also exits normally "when all associated WebViews are
+// closed", and the event comes once it has released the user data folder.
+void Environment::webview_closed() {
+  const bool open = std::ranges::any_of(webviews, [](const WebView* webview) { return !webview->closed(); });
+  if (open || browser_gone_) return;
+  browser_gone_ = true;
+  folders_in_use().insert(folder_);
+  Ref<Environment> self(this);
+  run_later(
+      [self] {
+        self->raise_browser_exited(true, self->browser_process_id_,
+                                   COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_NORMAL);
+      },
+      normal_shutdown_ms);
 }
 
 // The reference: BrowserProcessExited comes after the browser process and the processes it
@@ -191,13 +296,18 @@ void Environment::exit_when_released(int waited_ms) {
     return;
   }
   Ref<Environment> self(this);
-  run_later([self, released] { self->raise_browser_exited(released); }, 200);
+  run_later([self, released] { self->raise_browser_exited(released, self->browser_process_id_); },
+            200);
 }
 
-void Environment::raise_browser_exited(bool web_views_released) {
-  folders_in_use().erase(folder_);
-  log_event("browser_process_exited", {{"web_views_released", web_views_released}});
-  auto arguments = make<BrowserProcessExitedArgs>();
+void Environment::raise_browser_exited(bool web_views_released, UINT32 process_id,
+                                       COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND kind) {
+  if (process_id == browser_process_id_) folders_in_use().erase(folder_);
+  log_event("browser_process_exited",
+            {{"web_views_released", web_views_released},
+             {"process_id", process_id},
+             {"normal", kind == COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_NORMAL}});
+  auto arguments = make<BrowserProcessExitedArgs>(process_id, kind);
   browser_process_exited_.raise(static_cast<ICoreWebView2Environment*>(this),
                                 static_cast<ICoreWebView2BrowserProcessExitedEventArgs*>(arguments.get()));
 }

@@ -95,15 +95,16 @@ HRESULT ProcessFailedArgs::get_FrameInfosForFailedProcess(
   return E_NOTIMPL;
 }
 
-BrowserProcessExitedArgs::BrowserProcessExitedArgs()
-    : ComObject({IID_ICoreWebView2BrowserProcessExitedEventArgs}) {}
+BrowserProcessExitedArgs::BrowserProcessExitedArgs(UINT32 process_id,
+                                                   COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND kind)
+    : ComObject({IID_ICoreWebView2BrowserProcessExitedEventArgs}), process_id_(process_id), kind_(kind) {}
 
 HRESULT BrowserProcessExitedArgs::get_BrowserProcessExitKind(
     COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND* value) {
-  return hand_out(COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_FAILED, value);
+  return hand_out(kind_, value);
 }
 HRESULT BrowserProcessExitedArgs::get_BrowserProcessId(UINT32* value) {
-  return hand_out(4242u, value);
+  return hand_out(process_id_, value);
 }
 
 }  // namespace orvexa::runtime_sim

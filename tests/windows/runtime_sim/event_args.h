@@ -70,10 +70,14 @@ class ProcessFailedArgs final : public ComObject<ICoreWebView2ProcessFailedEvent
 class BrowserProcessExitedArgs final
     : public ComObject<ICoreWebView2BrowserProcessExitedEventArgs> {
  public:
-  BrowserProcessExitedArgs();
+  BrowserProcessExitedArgs(UINT32 process_id, COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND kind);
   HRESULT STDMETHODCALLTYPE
   get_BrowserProcessExitKind(COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND* value) override;
   HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* value) override;
+
+ private:
+  UINT32 process_id_;
+  COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND kind_;
 };
 
 }  // namespace orvexa::runtime_sim

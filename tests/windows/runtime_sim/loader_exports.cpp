@@ -119,7 +119,9 @@ STDAPI CreateCoreWebView2EnvironmentWithOptions(
   run_later(
       [completed, folder] {
         auto environment = make<Environment>(folder);
-        log_event("environment_completion", {{"result", hresult_text(S_OK)}});
+        log_event("environment_completion",
+                  {{"result", hresult_text(S_OK)},
+                   {"browser_process_id", environment->browser_process_id()}});
         completed->Invoke(S_OK, environment.get());
         log_event("environment_completion_returned", {});
       },

@@ -38,6 +38,12 @@ Scenario read_scenario() {
       read.held_folder_fails_controller = word.find("controller") != std::string::npos;
       read.held_folder_result = word.ends_with("busy") ? HRESULT_FROM_WIN32(ERROR_BUSY)
                                                        : HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    } else if (word.starts_with("hang-on-every-load=")) {
+      read.hang_on_every_load_ms = static_cast<unsigned>(std::stoul(word.substr(word.find('=') + 1)));
+    } else if (word == "runtime-without-controller-options") {
+      read.runtime_without_controller_options = true;
+    } else if (word == "previous-browser-exits") {
+      read.previous_browser_exits = true;
     } else if (!word.empty()) {
       log_event("violation", {{"what", "unknown scenario word " + word}});
     }

@@ -20,6 +20,13 @@ namespace orvexa::runtime_sim {
 //                              one: STAGE environment or controller, RESULT invalid-state
 //                              (ERROR_INVALID_STATE) or busy (ERROR_BUSY); by default
 //                              environment:invalid-state
+//   hang-on-every-load=MS      every page, once loaded, stops answering (reported every MS)
+//   runtime-without-controller-options
+//                              an older runtime: no ICoreWebView2Environment10, so no
+//                              ControllerOptions3 (its colour only through the environment
+//                              variable WEBVIEW2_DEFAULT_BACKGROUND_COLOR)
+//   previous-browser-exits     each environment soon hears BrowserProcessExited for a browser
+//                              process that is not its own (another instance's, ending)
 struct Scenario {
   bool no_runtime = false;
   bool close_during_environment = false;
@@ -30,6 +37,9 @@ struct Scenario {
   unsigned folder_lingers_ms = 0;
   bool held_folder_fails_controller = false;
   HRESULT held_folder_result = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  bool previous_browser_exits = false;
+  bool runtime_without_controller_options = false;
+  unsigned hang_on_every_load_ms = 0;
 };
 
 const Scenario& scenario();

@@ -131,7 +131,7 @@ HRESULT WebView::RemoveWebResourceRequestedFilter(const LPCWSTR uri,
 
 HRESULT WebView::get_BrowserProcessId(UINT32* value) {
   if (value == nullptr) return E_POINTER;
-  *value = 4242;
+  *value = environment_->browser_process_id();
   return S_OK;
 }
 

@@ -164,6 +164,8 @@ void WebView::page_loaded(UINT64 navigation) {
   if (!current(navigation)) return;
   page_ready_ = true;
   log_event("document_loaded", {{"uri", utf8(source_)}, {"title", title_}});
+  // A page whose script loops forever once it has loaded: no reload or new web view cures it.
+  if (scenario().hang_on_every_load_ms > 0) start_hang(scenario().hang_on_every_load_ms);
   auto completed = make<NavigationCompletedArgs>(true, navigation);
   navigation_completed_.raise(
       static_cast<ICoreWebView2*>(this),
