@@ -9,6 +9,7 @@
 
 #include "common/result.h"
 #include "host/host_call.h"
+#include "host/page_event_source.h"
 #include "host/permission_table.h"
 #include "host/plugin.h"
 
@@ -84,12 +85,15 @@ class HostBuilder {
  public:
   HostBuilder& add_plugin(Plugin plugin);
   HostBuilder& set_command_handler(ApplicationCommandHandler handler);
+  // Something the pages follow: see PageEventSource.
+  HostBuilder& add_event_source(PageEventSource source);
   // Prepares the event loop and the built-in command groups, or says why it cannot.
   Result<std::unique_ptr<HostApplication>, std::string> build(HostContext context);
 
  private:
   std::vector<Plugin> plugins_;
   ApplicationCommandHandler handler_;
+  std::vector<PageEventSource> event_sources_;
 };
 
 // A built application. run() creates the configured windows at the loop's start, runs the

@@ -11,6 +11,7 @@ namespace orvexa::host {
 // Each backend (gtk/, win/) defines it once.
 std::unique_ptr<HostApplication> make_host_application(HostContext context,
                                                        std::vector<Plugin> plugins,
-                                                       ApplicationCommandHandler handler);
+                                                       ApplicationCommandHandler handler,
+                                                       std::vector<PageEventSource> event_sources);
 
 }  // namespace orvexa::host

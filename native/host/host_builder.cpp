@@ -15,6 +15,11 @@ HostBuilder& HostBuilder::set_command_handler(ApplicationCommandHandler handler)
   return *this;
 }
 
+HostBuilder& HostBuilder::add_event_source(PageEventSource source) {
+  event_sources_.push_back(std::move(source));
+  return *this;
+}
+
 Result<std::unique_ptr<HostApplication>, std::string> HostBuilder::build(HostContext context) {
   using BuildResult = Result<std::unique_ptr<HostApplication>, std::string>;
   if (!context.serve_request) return BuildResult::failure("no handler for the page's requests");
@@ -25,8 +30,14 @@ Result<std::unique_ptr<HostApplication>, std::string> HostBuilder::build(HostCon
       }
     }
   }
-  return BuildResult::success(
-      make_host_application(std::move(context), std::move(plugins_), std::move(handler_)));
+  for (const PageEventSource& source : event_sources_) {
+    if (!valid_page_event_name(source.event) || !source.start) {
+      return BuildResult::failure("the page event \"" + source.event + "\" cannot be sent");
+    }
+  }
+  return BuildResult::success(make_host_application(std::move(context), std::move(plugins_),
+                                                    std::move(handler_),
+                                                    std::move(event_sources_)));
 }
 
 }  // namespace orvexa::host

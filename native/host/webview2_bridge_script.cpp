@@ -28,9 +28,31 @@ constexpr std::string_view script_tail = R"js(';
   const post = webview.postMessage.bind(webview);
   const pending = new Map();
   let lastId = crypto.getRandomValues(new Uint32Array(1))[0] * 0x100000;
+  // What the host tells the page: listen(event, handler) calls handler(event) each time the host
+  // posts {"event": name}, until the function it returns is called.
+  const listeners = new Map();
+  const listen = (event, handler) => {
+    if (typeof event !== 'string' || typeof handler !== 'function') {
+      throw new TypeError('listen(event, handler) takes a name and a function');
+    }
+    const entry = { handler };
+    if (!listeners.has(event)) listeners.set(event, new Set());
+    listeners.get(event).add(entry);
+    return () => {
+      listeners.get(event).delete(entry);
+    };
+  };
   webview.addEventListener('message', (event) => {
     const reply = event.data;
-    if (reply === null || typeof reply !== 'object' || !pending.has(reply.id)) return;
+    if (reply === null || typeof reply !== 'object') return;
+    if (!('id' in reply) && typeof reply.event === 'string') {
+      if (!listeners.has(reply.event)) return;
+      for (const entry of [...listeners.get(reply.event)]) {
+        queueMicrotask(() => entry.handler(reply.event));
+      }
+      return;
+    }
+    if (!pending.has(reply.id)) return;
     const settle = pending.get(reply.id);
     pending.delete(reply.id);
     if (reply.ok === true) settle.resolve(reply.value);
@@ -50,7 +72,7 @@ constexpr std::string_view script_tail = R"js(';
     });
   };
   Object.defineProperty(window, '__ORVEXA_HOST__', {
-    value: Object.freeze({ invoke, language }),
+    value: Object.freeze({ invoke, language, listen }),
     writable: false,
     configurable: false,
   });

@@ -227,6 +227,69 @@ describe('refresh', () => {
   })
 })
 
+describe('following the network', () => {
+  it('loads the list again when the host says the network changed, with no input', async () => {
+    const host = installFakeHost()
+    wrapper = mountApp()
+    await host.resolveNext([record({ friendly_name: 'A' })])
+
+    await host.send('network-changed')
+    expect(host.invoke).toHaveBeenCalledTimes(2)
+    expect(host.invoke.mock.calls[1]).toEqual(['get_network_interfaces', {}, undefined])
+    expect(refreshButton(wrapper).text()).toBe('加载中...')
+    await host.resolveNext([record({ friendly_name: 'A' }), record({ friendly_name: 'B' })])
+    expect(cardsShown(wrapper).map((c) => c.title)).toEqual(['A', 'B'])
+
+    // Events of other names are not the page's business.
+    await host.send('something-else')
+    expect(host.invoke).toHaveBeenCalledTimes(2)
+  })
+
+  it('makes exactly one more request after the one in flight, however many changes came meanwhile', async () => {
+    const host = installFakeHost()
+    wrapper = mountApp()
+    for (let i = 0; i < 5; i += 1) await host.send('network-changed')
+    expect(host.invoke).toHaveBeenCalledTimes(1)
+
+    // The mount-time request read the network before the changes: it is shown, then replaced.
+    await host.resolveNext([record({ friendly_name: 'old' })])
+    expect(host.invoke).toHaveBeenCalledTimes(2)
+    await host.resolveNext([record({ friendly_name: 'new' })])
+    expect(cardsShown(wrapper).map((c) => c.title)).toEqual(['new'])
+    expect(host.invoke).toHaveBeenCalledTimes(2)
+    expect(refreshButton(wrapper).text()).toBe('点击刷新')
+  })
+
+  it('follows a change that came during a click on Refresh, and a failed request too', async () => {
+    const host = installFakeHost()
+    wrapper = mountApp()
+    await host.resolveNext([record({ friendly_name: 'A' })])
+    await refreshButton(wrapper).trigger('click')
+    await host.send('network-changed')
+    await host.rejectNext('the report tool failed')
+    expect(host.invoke).toHaveBeenCalledTimes(3)
+    await host.resolveNext([record({ friendly_name: 'B' })])
+    expect(cardsShown(wrapper).map((c) => c.title)).toEqual(['B'])
+  })
+
+  it('stops listening when the page goes', async () => {
+    const host = installFakeHost()
+    wrapper = mountApp()
+    expect(host.listening('network-changed')).toBe(1)
+    wrapper.unmount()
+    wrapper = undefined
+    expect(host.listening('network-changed')).toBe(0)
+  })
+
+  it('loads once and hears nothing from a host that sends no events', async () => {
+    const host = installFakeHost()
+    setHostGlobal({ invoke: host.invoke })
+    wrapper = mountApp()
+    await flushPromises()
+    expect(host.invoke).toHaveBeenCalledTimes(1)
+  })
+})
+
 describe('failure', () => {
   it('replaces all previous cards by the one error card, and a later success brings the list back', async () => {
     const host = installFakeHost()

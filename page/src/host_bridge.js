@@ -10,3 +10,11 @@ export async function invoke(command, args, options) {
   }
   return host.invoke(command, args, options)
 }
+
+// Calls `handler` each time the host sends `event`; gives the function that stops it. A page
+// opened without the host, or with one that sends nothing, hears nothing.
+export function listen(event, handler) {
+  const host = globalThis[HOST_GLOBAL]
+  if (!host || typeof host.listen !== 'function') return () => {}
+  return host.listen(event, handler)
+}

@@ -7,7 +7,13 @@ import { HOST_GLOBAL } from './host_bridge.js'
 // A fake host whose calls stay pending until the test settles them, in order.
 export function installFakeHost() {
   const pending = []
+  const listeners = new Map()
   const host = {
+    listen: vi.fn((event, handler) => {
+      if (!listeners.has(event)) listeners.set(event, new Set())
+      listeners.get(event).add(handler)
+      return () => listeners.get(event).delete(handler)
+    }),
     invoke: vi.fn(() => {
       let settle
       const promise = new Promise((resolve, reject) => {
@@ -20,6 +26,14 @@ export function installFakeHost() {
   globalThis[HOST_GLOBAL] = host
   return {
     invoke: host.invoke,
+    // Sends `event` to the page as the host does, and lets the page act on it.
+    async send(event) {
+      for (const handler of [...(listeners.get(event) ?? [])]) handler(event)
+      await flushPromises()
+    },
+    listening(event) {
+      return listeners.get(event)?.size ?? 0
+    },
     async resolveNext(reply) {
       pending.shift().resolve(reply)
       await flushPromises()

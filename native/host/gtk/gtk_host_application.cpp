@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/gtk/gtk_host.h"
+#include "host/gtk/page_event_relay.h"
 #include "host/gtk/portal_colour_scheme.h"
 #include "host/host_backend.h"
 #include "platform/fatal_error.h"
@@ -30,8 +31,10 @@ void on_window_destroyed(GtkWidget*, gpointer data) {
 }  // namespace
 
 GtkHostApplication::GtkHostApplication(HostContext context, std::vector<Plugin> plugins,
-                                       ApplicationCommandHandler handler)
-    : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
+                                       ApplicationCommandHandler handler,
+    std::vector<PageEventSource> event_sources)
+    : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)),
+      event_sources_(std::move(event_sources)) {}
 
 void GtkHostApplication::run() {
   // The identifier names the application to the desktop: GTK gives the program name as the
@@ -51,7 +54,14 @@ void GtkHostApplication::run() {
   if (!windows) platform::fatal_error(std::string(setup_failure) + windows.error());
 
   std::size_t open_windows = windows.value().size();
+  auto relay = PageEventRelay::start(std::move(event_sources_), windows.value(),
+                                     host.value()->bridge_secret());
+  // The watches stop as the first window goes, before anything of it is torn down.
+  auto stop_relay = +[](GtkWidget*, gpointer data) {
+    static_cast<std::unique_ptr<PageEventRelay>*>(data)->reset();
+  };
   for (const HostWindow& window : windows.value()) {
+    g_signal_connect(window.window, "destroy", G_CALLBACK(stop_relay), &relay);
     g_signal_connect(window.window, "destroy", G_CALLBACK(on_window_destroyed), &open_windows);
   }
   if (open_windows > 0) gtk_main();
@@ -64,9 +74,10 @@ namespace orvexa::host {
 
 std::unique_ptr<HostApplication> make_host_application(HostContext context,
                                                        std::vector<Plugin> plugins,
-                                                       ApplicationCommandHandler handler) {
+                                                       ApplicationCommandHandler handler,
+                                                       std::vector<PageEventSource> event_sources) {
   return std::make_unique<gtk::GtkHostApplication>(std::move(context), std::move(plugins),
-                                                   std::move(handler));
+                                                   std::move(handler), std::move(event_sources));
 }
 
 }  // namespace orvexa::host

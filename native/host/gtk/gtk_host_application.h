@@ -13,13 +13,14 @@ namespace orvexa::host::gtk {
 class GtkHostApplication final : public HostApplication {
  public:
   GtkHostApplication(HostContext context, std::vector<Plugin> plugins,
-                     ApplicationCommandHandler handler);
+                     ApplicationCommandHandler handler, std::vector<PageEventSource> event_sources);
   [[noreturn]] void run() override;
 
  private:
   HostContext context_;
   std::vector<Plugin> plugins_;
   ApplicationCommandHandler handler_;
+  std::vector<PageEventSource> event_sources_;
 };
 
 }  // namespace orvexa::host::gtk

@@ -70,8 +70,10 @@ struct OpenWindow {
 }  // namespace
 
 WinHostApplication::WinHostApplication(HostContext context, std::vector<Plugin> plugins,
-                                       ApplicationCommandHandler handler)
-    : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
+                                       ApplicationCommandHandler handler,
+    std::vector<PageEventSource> event_sources)
+    : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)),
+      event_sources_(std::move(event_sources)) {}
 
 void WinHostApplication::run() {
   failure_texts = context_.texts;
@@ -185,9 +187,10 @@ namespace orvexa::host {
 
 std::unique_ptr<HostApplication> make_host_application(HostContext context,
                                                        std::vector<Plugin> plugins,
-                                                       ApplicationCommandHandler handler) {
+                                                       ApplicationCommandHandler handler,
+                                                       std::vector<PageEventSource> event_sources) {
   return std::make_unique<win::WinHostApplication>(std::move(context), std::move(plugins),
-                                                   std::move(handler));
+                                                   std::move(handler), std::move(event_sources));
 }
 
 }  // namespace orvexa::host

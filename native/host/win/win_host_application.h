@@ -15,13 +15,14 @@ namespace orvexa::host::win {
 class WinHostApplication final : public HostApplication {
  public:
   WinHostApplication(HostContext context, std::vector<Plugin> plugins,
-                     ApplicationCommandHandler handler);
+                     ApplicationCommandHandler handler, std::vector<PageEventSource> event_sources);
   [[noreturn]] void run() override;
 
  private:
   HostContext context_;
   std::vector<Plugin> plugins_;
   ApplicationCommandHandler handler_;
+  std::vector<PageEventSource> event_sources_;
 };
 
 }  // namespace orvexa::host::win
