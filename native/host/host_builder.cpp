@@ -35,9 +35,8 @@ Result<std::unique_ptr<HostApplication>, std::string> HostBuilder::build(HostCon
       return BuildResult::failure("the page event \"" + source.event + "\" cannot be sent");
     }
   }
-  return BuildResult::success(make_host_application(std::move(context), std::move(plugins_),
-                                                    std::move(handler_),
-                                                    std::move(event_sources_)));
+  return BuildResult::success(make_host_application(
+      std::move(context), std::move(plugins_), std::move(handler_), std::move(event_sources_)));
 }
 
 }  // namespace orvexa::host

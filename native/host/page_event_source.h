@@ -19,14 +19,14 @@ class ChangeWatch {
 
 // Starts a watch on the loop's thread. `changed` is called on that thread for every change the
 // watch sees, as often as it sees them; the host makes one page event of each burst.
-using StartChangeWatch = std::function<Result<std::unique_ptr<ChangeWatch>, std::string>(
-    std::function<void()> changed)>;
+using StartChangeWatch =
+    std::function<Result<std::unique_ptr<ChangeWatch>, std::string>(std::function<void()> changed)>;
 
 // When a burst of changes becomes one page event: once the changes have been quiet for `quiet`,
 // and no later than `bound` after the first change of the burst.
 struct BurstTiming {
-  std::chrono::milliseconds quiet{500};
-  std::chrono::milliseconds bound{1500};
+  std::chrono::milliseconds quiet{1000};
+  std::chrono::milliseconds bound{2000};
 };
 
 // Something the pages follow. The host starts the watch once the windows are open and sends

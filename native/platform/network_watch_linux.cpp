@@ -34,8 +34,8 @@ class RouteSocketWatch final : public NetworkWatch {
     if (!drained || (broken && !drained.value())) {
       // A socket that fails once would wake the loop again at once: the watch ends instead of
       // spinning, and the list is left to the Refresh button.
-      const std::string why = drained ? "the route socket was closed"
-                                      : std::string(std::strerror(drained.error()));
+      const std::string why =
+          drained ? "the route socket was closed" : std::string(std::strerror(drained.error()));
       write_standard_error("network changes are no longer followed: " + why + "\n");
       self->source_ = 0;
       return G_SOURCE_REMOVE;

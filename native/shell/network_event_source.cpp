@@ -20,14 +20,14 @@ class NetworkChangeWatch final : public host::ChangeWatch {
 
 host::PageEventSource network_event_source() {
   using StartResult = Result<std::unique_ptr<host::ChangeWatch>, std::string>;
-  return {.event = "network-changed",
-          .start = [](std::function<void()> changed) -> StartResult {
-            auto watch = platform::watch_network(std::move(changed));
-            if (!watch) return StartResult::failure(std::move(watch).error());
-            return StartResult::success(
-                std::make_unique<NetworkChangeWatch>(std::move(watch).value()));
-          },
-          .timing = {}};
+  return {
+      .event = "network-changed",
+      .start = [](std::function<void()> changed) -> StartResult {
+        auto watch = platform::watch_network(std::move(changed));
+        if (!watch) return StartResult::failure(std::move(watch).error());
+        return StartResult::success(std::make_unique<NetworkChangeWatch>(std::move(watch).value()));
+      },
+      .timing = {}};
 }
 
 }  // namespace orvexa::shell

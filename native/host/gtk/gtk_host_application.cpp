@@ -32,8 +32,10 @@ void on_window_destroyed(GtkWidget*, gpointer data) {
 
 GtkHostApplication::GtkHostApplication(HostContext context, std::vector<Plugin> plugins,
                                        ApplicationCommandHandler handler,
-    std::vector<PageEventSource> event_sources)
-    : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)),
+                                       std::vector<PageEventSource> event_sources)
+    : context_(std::move(context)),
+      plugins_(std::move(plugins)),
+      handler_(std::move(handler)),
       event_sources_(std::move(event_sources)) {}
 
 void GtkHostApplication::run() {

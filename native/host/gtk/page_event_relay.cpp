@@ -34,8 +34,8 @@ bool shown(const PageEventRelay::Window& window) {
   GtkWidget* widget = GTK_WIDGET(window.window);
   if (!gtk_widget_get_mapped(widget)) return false;
   GdkWindow* surface = gtk_widget_get_window(widget);
-  return surface == nullptr ||
-         (gdk_window_get_state(surface) & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN)) == 0;
+  return surface == nullptr || (gdk_window_get_state(surface) &
+                                (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN)) == 0;
 }
 
 void deliver(PageEventRelay::Window& window, const std::string& event, const std::string& secret) {
@@ -113,8 +113,8 @@ std::unique_ptr<PageEventRelay> PageEventRelay::start(std::vector<PageEventSourc
           state);
     });
     if (!watch) {
-      platform::write_standard_error("\"" + state->event + "\" is not followed: " +
-                                     watch.error() + "\n");
+      platform::write_standard_error("\"" + state->event + "\" is not followed: " + watch.error() +
+                                     "\n");
       continue;
     }
     source->watch = std::move(watch).value();
