@@ -1,8 +1,8 @@
 """Drives the real program's window through changes of the network it runs in and reads its cards
 through AT-SPI, as a screen reader does, after each: an interface with an address comes, its
 address changes, 200 changes come within two seconds, a change comes while the window is not
-shown, and the interface goes. The report tool's log tells how many queries ran and that no two
-ran at once.
+shown, and the interface goes; then the window is closed with a change not yet acted on. The
+report tool's log tells how many queries ran and that no two ran at once.
 
     follow_network.py PROGRAM QUERY_LOG CLOSE_WINDOW
 """
@@ -169,6 +169,9 @@ def main():
         failures.append("two queries ran at once")
     print(f"queries in all: {log.count()}")
 
+    # Closed with a change heard and its event not yet due: the program must end cleanly.
+    ip_batch(["link add v2 type veth peer name v3", "link set v2 up"])
+    time.sleep(0.3)
     subprocess.run([close_window, window], check=True)
     status = app.wait(timeout=30)
     errors = app.stderr.read().decode(errors="replace")
