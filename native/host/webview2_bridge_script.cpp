@@ -1,5 +1,6 @@
 #include "host/webview2_bridge_script.h"
 
+#include "host/bridge_listen_script.h"
 #include "host/language_tag.h"
 
 namespace orvexa::host {
@@ -25,31 +26,17 @@ constexpr std::string_view script_language = R"js(';
   const language = ')js";
 
 constexpr std::string_view script_tail = R"js(';
-  const post = webview.postMessage.bind(webview);
+  const post = webview.postMessage.bind(webview);)js";
+
+constexpr std::string_view script_calls = R"js(
   const pending = new Map();
   let lastId = crypto.getRandomValues(new Uint32Array(1))[0] * 0x100000;
-  // What the host tells the page: listen(event, handler) calls handler(event) each time the host
-  // posts {"event": name}, until the function it returns is called.
-  const listeners = new Map();
-  const listen = (event, handler) => {
-    if (typeof event !== 'string' || typeof handler !== 'function') {
-      throw new TypeError('listen(event, handler) takes a name and a function');
-    }
-    const entry = { handler };
-    if (!listeners.has(event)) listeners.set(event, new Set());
-    listeners.get(event).add(entry);
-    return () => {
-      listeners.get(event).delete(entry);
-    };
-  };
   webview.addEventListener('message', (event) => {
     const reply = event.data;
     if (reply === null || typeof reply !== 'object') return;
+    // The host's events come as {"event": name}, never with an id.
     if (!('id' in reply) && typeof reply.event === 'string') {
-      if (!listeners.has(reply.event)) return;
-      for (const entry of [...listeners.get(reply.event)]) {
-        queueMicrotask(() => entry.handler(reply.event));
-      }
+      tell(reply.event);
       return;
     }
     if (!pending.has(reply.id)) return;
@@ -86,7 +73,7 @@ std::string webview2_bridge_script(std::string_view origin, std::string_view sec
   std::string script;
   script.append(script_head).append(origin).append(script_middle);
   script.append(secret).append(script_language).append(plain_language_tag(language));
-  script.append(script_tail);
+  script.append(script_tail).append(bridge_listen_script).append(script_calls);
   return script;
 }
 

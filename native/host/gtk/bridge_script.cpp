@@ -1,5 +1,6 @@
 #include "host/gtk/bridge_script.h"
 
+#include "host/bridge_listen_script.h"
 #include "host/language_tag.h"
 
 namespace orvexa::host::gtk {
@@ -20,7 +21,9 @@ constexpr std::string_view script_middle = R"js(';
   const channel = window.webkit.messageHandlers[')js";
 
 constexpr std::string_view script_tail = R"js('];
-  const post = channel.postMessage.bind(channel);
+  const post = channel.postMessage.bind(channel);)js";
+
+constexpr std::string_view script_calls = R"js(
   let lastId = 0;
   const invoke = (command, args, options) => {
     void options;
@@ -30,24 +33,10 @@ constexpr std::string_view script_tail = R"js('];
       throw reply !== null && typeof reply === 'object' ? reply.error : 'malformed bridge reply';
     });
   };
-  // What the host tells the page: listen(event, handler) calls handler(event) each time the
-  // host sends that event, until the function it returns is called. The host sends through a
-  // function that does nothing without the secret, so no page script can fake an event.
-  const listeners = new Map();
-  const listen = (event, handler) => {
-    if (typeof event !== 'string' || typeof handler !== 'function') {
-      throw new TypeError('listen(event, handler) takes a name and a function');
-    }
-    const entry = { handler };
-    if (!listeners.has(event)) listeners.set(event, new Set());
-    listeners.get(event).add(entry);
-    return () => {
-      listeners.get(event).delete(entry);
-    };
-  };
+  // The host sends its events through a function that does nothing without the secret, so no
+  // page script can fake one.
   const deliver = (token, event) => {
-    if (token !== secret || !listeners.has(event)) return;
-    for (const entry of [...listeners.get(event)]) queueMicrotask(() => entry.handler(event));
+    if (token === secret) tell(event);
   };
   Object.defineProperty(window, ')js";
 
@@ -67,6 +56,7 @@ std::string bridge_script(std::string_view secret, std::string_view language) {
   script.append(script_head).append(secret);
   script.append(script_language).append(plain_language_tag(language)).append(script_middle);
   script.append(bridge_handler_name).append(script_tail);
+  script.append(bridge_listen_script).append(script_calls);
   script.append(bridge_event_function).append(script_end);
   return script;
 }
