@@ -12,6 +12,9 @@ class NetworkChangeSocket {
  public:
   // The socket, or the errno that refused it.
   static Result<NetworkChangeSocket, int> open();
+  // Reads from a descriptor that is already open instead, as it reads the route socket: for
+  // tests, which feed it through a socket pair.
+  static NetworkChangeSocket adopt(UniqueFd fd) { return NetworkChangeSocket(std::move(fd)); }
 
   int fd() const { return fd_.get(); }
 

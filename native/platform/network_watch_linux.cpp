@@ -1,11 +1,11 @@
+#include "platform/network_watch_linux.h"
+
 #include <glib-unix.h>
 #include <glib.h>
 
 #include <cstring>
 #include <string>
 
-#include "platform/network_change_socket_linux.h"
-#include "platform/network_watch.h"
 #include "platform/standard_output.h"
 
 namespace orvexa::platform {
@@ -51,6 +51,11 @@ class RouteSocketWatch final : public NetworkWatch {
 
 }  // namespace
 
+std::unique_ptr<NetworkWatch> watch_route_socket(NetworkChangeSocket socket,
+                                                 std::function<void()> changed) {
+  return std::make_unique<RouteSocketWatch>(std::move(socket), std::move(changed));
+}
+
 Result<std::unique_ptr<NetworkWatch>, std::string> watch_network(std::function<void()> changed) {
   using WatchResult = Result<std::unique_ptr<NetworkWatch>, std::string>;
   auto socket = NetworkChangeSocket::open();
@@ -58,8 +63,7 @@ Result<std::unique_ptr<NetworkWatch>, std::string> watch_network(std::function<v
     return WatchResult::failure("the route socket cannot be opened: " +
                                 std::string(std::strerror(socket.error())));
   }
-  return WatchResult::success(
-      std::make_unique<RouteSocketWatch>(std::move(socket).value(), std::move(changed)));
+  return WatchResult::success(watch_route_socket(std::move(socket).value(), std::move(changed)));
 }
 
 }  // namespace orvexa::platform
