@@ -356,6 +356,8 @@ async function builtPage(context) {
     const again = await Promise.race([host.nextMessage(), new Promise((resolve, reject) =>
       setTimeout(() => reject(new Error('no call within 5 s of the event')), 5000))])
     expectTrue(again.message.id !== first.message.id, 'a new call')
+    // Its answer shown (the Refresh button is enabled again) before the page goes.
+    await page.waitForFunction(() => document.querySelector('.interface-card') && !document.querySelector('button[disabled]'))
     expectEqual(again.text, sentMessage(host, again.message.id, 'get_network_interfaces', {}), 'what the host got after the event')
     await page.close()
   })
