@@ -9,11 +9,11 @@ using std::chrono::milliseconds;
 using Clock = ChangeBurst::Clock;
 
 // The due time after each of a burst's changes, for changes at the given offsets.
-std::vector<long> due_times(const std::vector<long>& offsets, BurstTiming timing) {
+std::vector<long long> due_times(const std::vector<long long>& offsets, BurstTiming timing) {
   const Clock::time_point start{};
   ChangeBurst burst(timing);
-  std::vector<long> due;
-  for (long offset : offsets) {
+  std::vector<long long> due;
+  for (long long offset : offsets) {
     const auto at = burst.changed(start + milliseconds(offset));
     due.push_back(std::chrono::duration_cast<milliseconds>(at - start).count());
   }
@@ -23,8 +23,8 @@ std::vector<long> due_times(const std::vector<long>& offsets, BurstTiming timing
 TEST(ChangeBurstTest, EventIsDueAQuietPeriodAfterTheLatestChangeButNoLaterThanTheBound) {
   const BurstTiming timing{.quiet = milliseconds(500), .bound = milliseconds(1500)};
   struct Case {
-    std::vector<long> offsets;
-    std::vector<long> due;
+    std::vector<long long> offsets;
+    std::vector<long long> due;
   };
   const Case cases[] = {
       {{0}, {500}},

@@ -190,6 +190,62 @@ async function earlierDocumentCheck(context) {
   await page.close()
 }
 
+// The host tells the page of changes with PostWebMessageAsJson('{"event":"<name>"}'), no id:
+// __ORVEXA_HOST__.listen(name, handler) hears them.
+async function listenChecks(context) {
+  const { page, host } = await openWebView(context, APP + BLANK_PATH)
+  const heard = () => page.evaluate(() => window.__heard)
+  await page.evaluate(() => {
+    window.__heard = []
+    window.__stops = {}
+    const hear = (who) => (event) => window.__heard.push([who, event])
+    window.__stops.first = window.__ORVEXA_HOST__.listen('network-changed', hear('first'))
+    window.__stops.second = window.__ORVEXA_HOST__.listen('network-changed', hear('second'))
+    window.__stops.other = window.__ORVEXA_HOST__.listen('other-changed', hear('other'))
+    // Runs in the same message event, after the bridge's own listener.
+    window.chrome.webview.addEventListener('message', () => { window.__heardDuringEvent = window.__heard.length })
+  })
+
+  await t.check('an event the host posts reaches every listener of its name, after the message event has run', async () => {
+    await host.post('{"event":"network-changed"}')
+    await page.waitForFunction(() => window.__heard.length >= 2)
+    expectEqual(await heard(), [['first', 'network-changed'], ['second', 'network-changed']], 'what the listeners heard')
+    expectEqual(await page.evaluate(() => window.__heardDuringEvent), 0, 'listeners called inside the message event')
+    await host.post('{"event":"other-changed"}')
+    await page.waitForFunction(() => window.__heard.length >= 3)
+    expectEqual((await heard()).slice(2), [['other', 'other-changed']], 'what the other name\'s listener heard')
+  })
+
+  await t.check('the function listen returns stops that listener alone, and again does nothing', async () => {
+    await page.evaluate(() => { window.__heard = []; window.__stops.first(); window.__stops.first() })
+    await host.post('{"event":"network-changed"}')
+    await page.waitForFunction(() => window.__heard.length >= 1)
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)))
+    expectEqual(await heard(), [['second', 'network-changed']], 'what was heard after stopping the first')
+  })
+
+  await t.check('an event never settles a call, a reply is never an event, and replies still settle calls', async () => {
+    await page.evaluate(() => { window.__heard = [] })
+    const index = await startCall(page, { command: 'get_network_interfaces', args: {} })
+    const { id } = (await host.nextMessage()).message
+    await host.post('{"event":"network-changed"}')
+    await page.waitForFunction(() => window.__heard.length >= 1)
+    expectEqual((await outcomes(page))[index], { state: 'pending' }, 'the call after an event')
+    await host.post(`{"id":${id},"ok":true,"value":"answer","event":"network-changed"}`)
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)))
+    expectEqual((await outcomes(page))[index], { state: 'resolved', value: 'answer' }, 'the call after its reply')
+    expectEqual((await heard()).length, 1, 'listeners called for a reply')
+  })
+
+  await t.check('listen refuses anything but a name and a function', async () => {
+    const thrown = await page.evaluate(() => [[1, () => {}], ['network-changed', 'handler'], ['network-changed']].map((args) => {
+      try { window.__ORVEXA_HOST__.listen(...args); return 'accepted' } catch (error) { return error.constructor.name }
+    }))
+    expectEqual(thrown, ['TypeError', 'TypeError', 'TypeError'], 'what each call did')
+  })
+  await page.close()
+}
+
 // The script runs in every frame ("all future top level document and child frame navigations").
 async function whereTheObjectIs(context) {
   await t.check('only the top frame on the application origin gets __ORVEXA_HOST__, though every frame has chrome.webview', async () => {
@@ -238,7 +294,7 @@ async function whereTheObjectIs(context) {
       const { writable, configurable } = Object.getOwnPropertyDescriptor(window, '__ORVEXA_HOST__')
       return { same: window.__ORVEXA_HOST__ === host && host.invoke === invoke, frozen: Object.isFrozen(host), writable, configurable, keys: Object.keys(host), language: host.language }
     })
-    expectEqual(after, { same: true, frozen: true, writable: false, configurable: false, keys: ['invoke', 'language'], language: 'zh-CN' }, 'the object after the attempts')
+    expectEqual(after, { same: true, frozen: true, writable: false, configurable: false, keys: ['invoke', 'language', 'listen'], language: 'zh-CN' }, 'the object after the attempts')
     await page.close()
   })
 }
@@ -290,6 +346,22 @@ async function builtPage(context) {
     await page.close()
   })
 
+  await t.check('the built page asks for the list again when the host posts network-changed', async () => {
+    const { page, host } = await openWebView(context, APP + '/', ({ command }) =>
+      command === 'get_network_interfaces' ? { ok: true, value: records } : { ok: false, value: `unknown ${command}` })
+    await page.waitForSelector('.interface-card')
+    const first = await host.nextMessage()
+    expectEqual(host.messages.length, 0, 'calls before the event besides the first')
+    await host.post('{"event":"network-changed"}')
+    const again = await Promise.race([host.nextMessage(), new Promise((resolve, reject) =>
+      setTimeout(() => reject(new Error('no call within 5 s of the event')), 5000))])
+    expectTrue(again.message.id !== first.message.id, 'a new call')
+    // Its answer shown (the Refresh button is enabled again) before the page goes.
+    await page.waitForFunction(() => document.querySelector('.interface-card') && !document.querySelector('button[disabled]'))
+    expectEqual(again.text, sentMessage(host, again.message.id, 'get_network_interfaces', {}), 'what the host got after the event')
+    await page.close()
+  })
+
   await t.check('the built page shows its error card when the host rejects the call', async () => {
     const { page } = await openWebView(context, APP + '/', () => ({ ok: false, value: '执行ipconfig失败: x' }))
     await page.waitForSelector('.interface-card')
@@ -335,6 +407,7 @@ async function main() {
     await invokeChecks(context)
     await strayReplyChecks(context)
     await earlierDocumentCheck(context)
+    await listenChecks(context)
     await whereTheObjectIs(context)
     await secretStaysHidden(context)
     await builtPage(context)

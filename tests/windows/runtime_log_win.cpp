@@ -67,10 +67,12 @@ std::size_t RuntimeLog::index_of(const std::string& name,
   return std::string::npos;
 }
 
-bool send_runtime_command(DWORD process_id, const std::string& command) {
-  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"OrvexaRuntimeSimulator", nullptr);
-       window != nullptr;
-       window = FindWindowExW(HWND_MESSAGE, window, L"OrvexaRuntimeSimulator", nullptr)) {
+namespace {
+
+// Hands `command` to the message-only window of class `window_class` that `process_id` owns.
+bool send_to(const wchar_t* window_class, DWORD process_id, const std::string& command) {
+  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, window_class, nullptr); window != nullptr;
+       window = FindWindowExW(HWND_MESSAGE, window, window_class, nullptr)) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (owner != process_id) continue;
@@ -83,6 +85,16 @@ bool send_runtime_command(DWORD process_id, const std::string& command) {
            answer == TRUE;
   }
   return false;
+}
+
+}  // namespace
+
+bool send_runtime_command(DWORD process_id, const std::string& command) {
+  return send_to(L"OrvexaRuntimeSimulator", process_id, command);
+}
+
+bool send_network_change(DWORD process_id, const std::string& command) {
+  return send_to(L"OrvexaNetworkSimulator", process_id, command);
 }
 
 }  // namespace orvexa::testing

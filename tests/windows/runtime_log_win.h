@@ -53,4 +53,9 @@ class RuntimeLog {
 //   fetch <uri>                                       the page requests <uri>
 bool send_runtime_command(DWORD process_id, const std::string& command);
 
+// Sends `command` to the stand-in of iphlpapi's change notifications inside the program
+// `process_id` (network_sim/), which runs the program's callbacks on a thread of its own:
+//   change interface|address|route [count]   that many changes of that kind
+bool send_network_change(DWORD process_id, const std::string& command);
+
 }  // namespace orvexa::testing

@@ -17,6 +17,22 @@ if(TARGET orvexa AND TARGET orvexa_webview2_sdk)
   # No DLL of the compiler's beside it.
   target_link_options(orvexa_runtime_sim PRIVATE -static-libgcc -static-libstdc++ -static)
 
+  # A stand-in of iphlpapi.dll's change notifications beside the program (network_sim/): Wine's
+  # own registers them and never calls back. A run loads it in place of Wine's only while the
+  # test sets Wine's DLL override for orvexa.exe (native, then builtin).
+  add_library(orvexa_network_sim SHARED ${CMAKE_CURRENT_LIST_DIR}/network_sim/network_notifications.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/runtime_sim/event_log.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/network_sim/iphlpapi.def)
+  set_target_properties(orvexa_network_sim PROPERTIES
+    OUTPUT_NAME iphlpapi
+    PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${runtime_sim_dir}
+    LIBRARY_OUTPUT_DIRECTORY ${runtime_sim_dir}
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/network-sim-lib)
+  target_include_directories(orvexa_network_sim PRIVATE ${CMAKE_CURRENT_LIST_DIR}/runtime_sim)
+  target_link_libraries(orvexa_network_sim PRIVATE nlohmann_json::nlohmann_json user32)
+  target_link_options(orvexa_network_sim PRIVATE -static-libgcc -static-libstdc++ -static)
+
   # The program as built, copied beside the simulated loader whenever it is built again.
   add_custom_command(OUTPUT ${runtime_sim_dir}/orvexa.exe
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvexa> ${runtime_sim_dir}/orvexa.exe
@@ -34,7 +50,7 @@ if(TARGET orvexa AND TARGET orvexa_webview2_sdk)
     ORVEXA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     ORVEXA_DIST_DIR="${PROJECT_SOURCE_DIR}/dist")
   add_dependencies(scripted_runtime_win_tests orvexa_runtime_sim orvexa_runtime_sim_program
-                                             orvexa-query)
+                                             orvexa_network_sim orvexa-query)
   # One of the two longest Windows tests: it starts early (see the installer's test).
   set_tests_properties(scripted_runtime_win_tests PROPERTIES COST 50)
 endif()

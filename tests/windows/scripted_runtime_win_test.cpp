@@ -10,9 +10,11 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "content_digest.h"
+#include "platform/system_message.h"
 #include "program_run_win.h"
 #include "runtime_log_win.h"
 
@@ -87,11 +89,9 @@ bool wait_for_label(HWND window, const std::wstring& text) {
 class SimulatedRun {
  public:
   explicit SimulatedRun(const std::wstring& scenario,
-                        StandardHandles handles = StandardHandles::pipes)
-      : program_(program_path(), L"orvexa",
-                 {{L"ORVEXA_RUNTIME_SIM_SCENARIO", scenario},
-                  {L"ORVEXA_RUNTIME_SIM_LOG", log_.path()}},
-                 handles) {}
+                        StandardHandles handles = StandardHandles::pipes,
+                        std::vector<std::pair<std::wstring, std::wstring>> environment = {})
+      : program_(program_path(), L"orvexa", with_log(scenario, std::move(environment)), handles) {}
 
   RuntimeLog& log() { return log_; }
   ProgramRun& program() { return program_; }
@@ -110,6 +110,13 @@ class SimulatedRun {
   }
 
  private:
+  std::vector<std::pair<std::wstring, std::wstring>> with_log(
+      const std::wstring& scenario, std::vector<std::pair<std::wstring, std::wstring>> more) {
+    more.emplace_back(L"ORVEXA_RUNTIME_SIM_SCENARIO", scenario);
+    more.emplace_back(L"ORVEXA_RUNTIME_SIM_LOG", log_.path());
+    return more;
+  }
+
   RuntimeLog log_;
   ProgramRun program_;
   HWND window_ = nullptr;
@@ -864,6 +871,181 @@ TEST(UserLanguage, TheEnvironmentIsAskedForInTheUsersLanguage) {
   EXPECT_EQ((*requested)["language"], "en");
   EXPECT_TRUE(run.close());
   expect_ordinary_end(run.program());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The machine's network changing under the running program. Wine's iphlpapi takes the change
+// registrations and never calls back, so these runs load a stand-in beside the program in its
+// place (network_sim/), which calls back on a thread of its own as Windows does on its pool, and
+// whose CancelMibChangeNotify2 waits for a callback in flight as the reference says. Wine takes
+// the program's DLL overrides from its registry key for orvexa.exe (an override in the
+// environment block of a process started from Windows code does not reach the new process).
+std::vector<std::pair<std::wstring, std::wstring>> network_stand_in(const std::wstring& scenario) {
+  return {{L"ORVEXA_NETWORK_SIM_SCENARIO", scenario}};
+}
+
+class NetworkChange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, overrides_, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t order[] = L"native,builtin";
+    RegSetValueExW(key, L"iphlpapi", 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+    RegCloseKey(key);
+  }
+  void TearDown() override {
+    RegDeleteKeyW(HKEY_CURRENT_USER, overrides_);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\orvexa.exe");
+  }
+
+  static constexpr const wchar_t* overrides_ =
+      L"Software\\Wine\\AppDefaults\\orvexa.exe\\DllOverrides";
+
+  // What bringing an adapter up looks like to the system: changes of every kind at once.
+  static void burst(SimulatedRun& run) {
+    for (const char* change : {"change interface 3", "change address 4", "change route 2"}) {
+      EXPECT_TRUE(send_network_change(run.id(), change)) << change;
+    }
+  }
+
+  static json answered_value(const Event& reply) {
+    return json::parse(reply["json"].get<std::string>())["value"];
+  }
+
+  static void expect_no_violation(const RuntimeLog& log) {
+    EXPECT_TRUE(log.named("violation").empty()) << log.text();
+  }
+};
+
+TEST_F(NetworkChange, ABurstOfChangesIsOneEventAndThePageLoadsTheListAgain) {
+  SimulatedRun run(L"", StandardHandles::pipes, network_stand_in(L""));
+  const auto first = run.log().wait_for("reply");
+  ASSERT_TRUE(first) << run.log().text();
+  const auto registered = run.log().named("network_registered");
+  ASSERT_EQ(registered.size(), 3u) << run.log().text();
+  std::set<std::string> kinds;
+  for (const Event& e : registered) {
+    kinds.insert(e["kind"].get<std::string>());
+    EXPECT_EQ(e["family"], 0) << "AF_UNSPEC: both families";
+    EXPECT_EQ(e["initial"], false);
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"interface", "address", "route"}));
+
+  burst(run);
+  const auto posted = run.log().wait_for("page_event_posted", 1, {}, 10000);
+  ASSERT_TRUE(posted) << "no PostWebMessageAsJson after the changes\n" << run.log().text();
+  EXPECT_EQ(json::parse((*posted)["json"].get<std::string>()),
+            json({{"event", "network-changed"}}));
+  const auto heard = run.log().wait_for("page_event");
+  ASSERT_TRUE(heard) << run.log().text();
+  EXPECT_EQ((*heard)["name"], "network-changed");
+  const auto second = run.log().wait_for("reply", 2);
+  ASSERT_TRUE(second) << "the page never loaded the list again\n" << run.log().text();
+  EXPECT_EQ(answered_value(*second), answered_value(*first));
+  // Past the burst's bound: still the one event.
+  Sleep(2500);
+  EXPECT_EQ(run.log().named("page_event_posted").size(), 1u) << run.log().text();
+  int callbacks = 0;
+  for (const Event& e : run.log().named("network_changed")) callbacks += e["callbacks"].get<int>();
+  EXPECT_EQ(callbacks, 9);
+
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+  // Every registration is cancelled while the window exists, before the web view is closed.
+  const std::vector<Event> events = run.log().events();
+  const std::size_t closed = run.log().index_of("close");
+  const std::size_t destroyed = run.log().index_of("parent_destroyed");
+  ASSERT_NE(destroyed, std::string::npos);
+  std::size_t cancelled = 0;
+  for (std::size_t at = 0; at < events.size(); ++at) {
+    if (events[at]["event"] != "network_cancelled") continue;
+    ++cancelled;
+    EXPECT_LT(at, closed) << events[at].dump();
+    EXPECT_LT(at, destroyed) << events[at].dump();
+  }
+  EXPECT_EQ(cancelled, 3u) << run.log().text();
+  expect_no_violation(run.log());
+}
+
+// The web view is made anew after its browser process failed: the new page hears of changes.
+TEST_F(NetworkChange, AWebViewMadeAnewAfterTheBrowserFailedStillHearsOfChanges) {
+  SimulatedRun run(L"", StandardHandles::pipes, network_stand_in(L""));
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  run.command("process-failed browser");
+  ASSERT_TRUE(run.log().wait_for("reply", 2)) << "the page never came back\n" << run.log().text();
+  burst(run);
+  ASSERT_TRUE(run.log().wait_for("page_event", 1, {}, 10000)) << run.log().text();
+  int requested = 0;
+  const std::size_t remade =
+      run.log().index_of("environment_requested", [&](const Event&) { return ++requested == 2; });
+  ASSERT_NE(remade, std::string::npos) << run.log().text();
+  EXPECT_GT(run.log().index_of("page_event"), remade) << "heard by the first web view";
+  const auto again = run.log().wait_for("reply", 3);
+  ASSERT_TRUE(again) << "the new page never loaded the list again\n" << run.log().text();
+  EXPECT_EQ(run.log().named("environment_requested").size(), 2u);
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+  expect_no_violation(run.log());
+}
+
+// While minimised the page is not told; shown again, it is told once of everything it missed.
+TEST_F(NetworkChange, WhileMinimisedTheEventWaitsAndComesOnceWhenTheWindowIsShown) {
+  SimulatedRun run(L"", StandardHandles::pipes, network_stand_in(L""));
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  const HWND window = run.window();
+  const std::size_t visible_before = run.log().named("visible").size();
+  ShowWindowAsync(window, SW_MINIMIZE);
+  ASSERT_TRUE(run.log().wait_for("visible", visible_before + 1)) << run.log().text();
+  for (int round = 0; round < 2; ++round) {
+    burst(run);
+    Sleep(2500);  // past the burst's bound
+  }
+  EXPECT_TRUE(run.log().named("page_event_posted").empty()) << "told while minimised";
+  ShowWindowAsync(window, SW_RESTORE);
+  ASSERT_TRUE(run.log().wait_for("page_event_posted", 1, {}, 10000)) << run.log().text();
+  ASSERT_TRUE(run.log().wait_for("reply", 2)) << run.log().text();
+  Sleep(1000);
+  EXPECT_EQ(run.log().named("page_event_posted").size(), 1u) << run.log().text();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+  expect_no_violation(run.log());
+}
+
+// A registration the system refuses: one line on standard error, the others cancelled, and the
+// window works as it would without the watch.
+TEST_F(NetworkChange, ARefusedRegistrationIsOneLineOnStandardErrorAndThePageStillWorks) {
+  SimulatedRun run(L"", StandardHandles::pipes, network_stand_in(L"refuse=route"));
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  EXPECT_EQ(run.log().named("network_refused").size(), 1u);
+  EXPECT_EQ(run.log().named("network_registered").size(), 2u);
+  EXPECT_EQ(run.log().named("network_cancelled").size(), 2u) << run.log().text();
+  EXPECT_TRUE(send_network_change(run.id(), "change interface 2"));
+  ASSERT_TRUE(fetched(run, std::string(app_origin) + "/after-change"));
+  EXPECT_TRUE(run.log().named("page_event_posted").empty());
+  ASSERT_TRUE(run.close());
+  EXPECT_EQ(run.program().exit_code(), 0u);
+  EXPECT_EQ(run.program().standard_error(),
+            "\"network-changed\" is not followed: NotifyRouteChange2: " +
+                platform::system_message(ERROR_NOT_SUPPORTED) + " (os error 50)\n");
+  EXPECT_EQ(run.program().left_running(), 0u);
+  expect_no_violation(run.log());
+}
+
+// The reference's case for CancelMibChangeNotify2: a callback is running as the program cancels
+// its registrations on closing; each cancel waits for it, and the program ends cleanly.
+TEST_F(NetworkChange, ACallbackRunningWhileTheProgramClosesEndsItCleanly) {
+  SimulatedRun run(L"", StandardHandles::pipes, network_stand_in(L"notify-while-cancelling"));
+  ASSERT_TRUE(run.log().wait_for("reply")) << run.log().text();
+  ASSERT_TRUE(run.close());
+  expect_ordinary_end(run.program());
+  const auto cancelled = run.log().named("network_cancelled");
+  ASSERT_EQ(cancelled.size(), 3u) << run.log().text();
+  for (const Event& e : cancelled) EXPECT_TRUE(e["waited"]) << e.dump();
+  EXPECT_EQ(run.log().named("network_callback_during_cancel").size(), 3u) << run.log().text();
+  EXPECT_TRUE(run.log().named("page_event_posted").empty());
+  expect_no_violation(run.log());
 }
 
 }  // namespace

@@ -11,11 +11,12 @@
 namespace orvexa::host::win {
 
 // A web view that records what the glue asks of it: posted messages, reloads, and its settings
-// object. Everything else is E_NOTIMPL.
+// object; its Source is what a test sets. Everything else is E_NOTIMPL.
 class WebViewDouble final : public ComObject<ICoreWebView2> {
  public:
   WebViewDouble();
 
+  std::wstring source = L"about:blank";  // the top-level document's address
   std::vector<std::wstring> posted_json;
   std::vector<std::wstring> posted_strings;
   int reloads = 0;
@@ -25,9 +26,9 @@ class WebViewDouble final : public ComObject<ICoreWebView2> {
   HRESULT STDMETHODCALLTYPE Reload() override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR text) override;
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override;
 
   // Not used by the glue under test.
-  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler*,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/win/page_event_relay.h"
 #include "host/win/web_message_bridge.h"
 #include "webview2_doubles.h"
 #include "webview2_doubles_webview.h"
@@ -307,6 +308,35 @@ TEST_F(WebMessageTest, MissingSenderOrMessageIsIgnored) {
   EXPECT_EQ(handle_web_message(sender_.get(), nullptr, bridge_), S_OK);
   EXPECT_TRUE(calls_.empty());
   EXPECT_TRUE(sender_->posted_json.empty());
+}
+
+// A page event goes to the top-level document only while it is on the application origin, as
+// {"event": name} with no id, so the bridge script never takes it for an answer.
+TEST(PageEventTest, ReachesOnlyAPageOnTheApplicationOriginAsAnEventWithoutAnId) {
+  const struct {
+    const wchar_t* source;
+    bool sent;
+  } cases[] = {
+      {L"http://orvexa.localhost/index.html", true},
+      {L"http://orvexa.localhost/", true},
+      {L"http://orvexa.localhost.example/", false},
+      {L"https://orvexa.localhost/", false},
+      {L"http://example.com/", false},
+      {L"about:blank", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.source));
+    auto view = make_double<WebViewDouble>();
+    view->source = c.source;
+    send_page_event(view.get(), "network-changed");
+    if (!c.sent) {
+      EXPECT_TRUE(view->posted_json.empty());
+      continue;
+    }
+    ASSERT_EQ(view->posted_json.size(), 1u);
+    EXPECT_EQ(json::parse(utf8(view->posted_json.front())), json({{"event", "network-changed"}}));
+    EXPECT_EQ(view->references(), 1u);
+  }
 }
 
 TEST(WebMessageScriptTest, ScriptCarriesTheSecretAndDefinesTheHostObject) {

@@ -9,6 +9,7 @@
 #include "host/win/first_background.h"
 #include "host/win/hresult_text.h"
 #include "host/win/navigation_guard.h"
+#include "host/win/page_event_relay.h"
 #include "host/win/page_requests.h"
 #include "host/win/webview_settings.h"
 #include "platform/wide_text_win.h"
@@ -380,6 +381,10 @@ void WebViewHost::window_moved() {
 void WebViewHost::set_background(COREWEBVIEW2_COLOR colour) {
   setup_.background = colour;
   apply_background();
+}
+
+void WebViewHost::send_page_event(std::string_view event) {
+  if (view_) win::send_page_event(view_.get(), event);
 }
 
 // The panel's colour, not white, wherever the page has not painted yet. A runtime without

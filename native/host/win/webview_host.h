@@ -69,6 +69,9 @@ class WebViewHost {
   void window_moved();
   // Shows `colour` where the page has not painted, now and in a web view made anew.
   void set_background(COREWEBVIEW2_COLOR colour);
+  // Sends `event` to the page of the web view there is now (send_page_event); nothing while
+  // the web view is being made anew, since its new page loads everything afresh.
+  void send_page_event(std::string_view event);
 
  private:
   // The environment's BrowserProcessExited, watched while the environment is this web view's

@@ -5,12 +5,13 @@
 #include <memory>
 #include <utility>
 
-#include "host/groups/builtin_command_groups.h"
 #include "host/call/command_router.h"
+#include "host/groups/builtin_command_groups.h"
 #include "host/host_backend.h"
 #include "host/start_address.h"
 #include "host/win/bridge_secret.h"
 #include "host/win/main_window.h"
+#include "host/win/page_event_relay.h"
 #include "host/win/setup_failure_dialog.h"
 #include "host/win/webview_host.h"
 #include "host/win/webview_settings.h"
@@ -109,7 +110,10 @@ void WinHostApplication::run() {
   const AppColours colours = current_app_colours();
   std::vector<OpenWindow> windows;
   windows.reserve(context_.windows.size());
+  // Started once every window and its web view exist; stopped before any window is destroyed.
+  std::unique_ptr<PageEventRelay> relay;
   for (const WindowConfig& config : context_.windows) {
+    const std::size_t index = windows.size();
     OpenWindow& open = windows.emplace_back();
     MainWindowEvents events{
         .content_resized =
@@ -120,10 +124,24 @@ void WinHostApplication::run() {
                                                  open.webview ? open.webview->bounds() : content});
               }
             },
-        .closing = [&open] { if (open.webview) open.webview->close(); },
-        .focused = [&open] { if (open.webview) open.webview->focus(); },
-        .moved = [&open] { if (open.webview) open.webview->window_moved(); },
-        .shown_changed = [&open](bool shown) { if (open.webview) open.webview->set_shown(shown); },
+        .closing =
+            [&open, &relay] {
+              if (relay) relay->stop();
+              if (open.webview) open.webview->close();
+            },
+        .focused =
+            [&open] {
+              if (open.webview) open.webview->focus();
+            },
+        .moved =
+            [&open] {
+              if (open.webview) open.webview->window_moved();
+            },
+        .shown_changed =
+            [&open, &relay, index](bool shown) {
+              if (open.webview) open.webview->set_shown(shown);
+              if (relay) relay->set_shown(index, shown);
+            },
         // The page follows the theme through the runtime; the window and the web view's
         // background are told here, from the colours as they are now.
         .theme_changed =
@@ -156,11 +174,12 @@ void WinHostApplication::run() {
         // Told inside the runtime's callbacks: the box, a modal loop of its own, waits until the
         // callback has returned, and nothing of the web view runs under it.
         .failed =
-            [&open](const std::string& why) {
+            [&open, &relay](const std::string& why) {
               if (!open.window) setup_failed(why);
-              open.window->post([&open, why] {
+              open.window->post([&open, &relay, why] {
                 // The box's loop runs the window's tasks too: one box, for the first failure.
                 if (std::exchange(open.failed, true)) return;
+                if (relay) relay->stop();
                 if (open.webview) open.webview->close();
                 setup_failed(why, SetupFailure::other, open.window->handle());
               });
@@ -175,6 +194,21 @@ void WinHostApplication::run() {
     resized(open.window->content_bounds());
     open.window->show();
     open.webview->start();
+  }
+  std::vector<PageEventWindow> pages;
+  for (std::size_t index = 0; index < windows.size(); ++index) {
+    OpenWindow& open = windows[index];
+    pages.push_back({.send =
+                         [&open](const std::string& event) {
+                           if (open.webview) open.webview->send_page_event(event);
+                         },
+                     .shown = context_.windows[index].visible});
+  }
+  if (!windows.empty()) {
+    relay = PageEventRelay::start(std::move(event_sources_), std::move(pages),
+                                  [&windows](unsigned delay, std::function<void()> task) {
+                                    windows.front().window->post_after(delay, std::move(task));
+                                  });
   }
   const int status = run_message_loop();
   // Closing the last window ends the program; nothing of the program's own runs after it.

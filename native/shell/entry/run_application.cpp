@@ -40,9 +40,7 @@ void run_application() {
   host::HostBuilder builder;
   builder.add_plugin(host::opener_plugin());
   builder.set_command_handler(network_command_handler());
-#ifndef _WIN32
   builder.add_event_source(network_event_source());
-#endif
   ApplicationContext context = build_context_on_worker_thread();
   auto application = builder.build(std::move(context.host));
   if (!application) {

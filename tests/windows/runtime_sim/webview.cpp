@@ -89,18 +89,6 @@ HRESULT WebView::ExecuteScript(LPCWSTR script,
   return S_OK;
 }
 
-HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
-  if (FAILED(dead_or(S_OK))) return dead_or(S_OK);
-  if (json == nullptr) return E_INVALIDARG;
-  const std::string text = utf8(json);
-  if (!nlohmann::json::accept(text)) {
-    log_event("violation", {{"what", "PostWebMessageAsJson with text that is not JSON"}});
-    return E_INVALIDARG;
-  }
-  log_event("reply", {{"json", text}, {"page_ready", page_ready_}});
-  return S_OK;
-}
-
 HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
   if (FAILED(dead_or(S_OK))) return dead_or(S_OK);
   if (text == nullptr) return E_INVALIDARG;

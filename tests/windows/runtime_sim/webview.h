@@ -170,6 +170,10 @@ class WebView final : public ComObject<ICoreWebView2_11> {
   void load_assets(const std::wstring& document_uri, const std::string& document,
                    UINT64 navigation);
   void page_loaded(UINT64 navigation);
+  // webview_host_messages.cpp
+  void call_for_interfaces();
+  void deliver_page_event(const std::string& event, UINT64 navigation);
+  void answered(UINT64 id);
   void request(const std::wstring& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
                UINT64 navigation, std::function<void(Body)> done);
   bool filtered(const std::wstring& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) const;
@@ -186,6 +190,11 @@ class WebView final : public ComObject<ICoreWebView2_11> {
   std::optional<Bridge> bridge_;
   bool navigated_ = false;
   bool page_ready_ = false;
+  // The page's call for the interfaces whose answer it waits for, and whether a change asked
+  // for another meanwhile.
+  UINT64 last_call_id_ = 0;
+  std::optional<UINT64> pending_call_;
+  bool load_again_ = false;
   bool closed_ = false;
   bool dead_ = false;
   bool hung_ = false;

@@ -109,6 +109,8 @@ void WebView::begin_navigation(const std::wstring& uri) {
 
 void WebView::start_document(const std::wstring& uri, UINT64 navigation) {
   source_ = uri;
+  pending_call_.reset();
+  load_again_ = false;
   // The scripts in place now run in the new document; the bridge's takes the secret along.
   bridge_.reset();
   for (const Script& script : scripts_) {
@@ -176,13 +178,7 @@ void WebView::page_loaded(UINT64 navigation) {
     log_event("page_without_bridge", {{"scripts", scripts_run}, {"web_messages", messages_pass}});
     return;
   }
-  const std::string message = "{\"secret\":\"" + bridge_->secret +
-                              "\",\"id\":1,\"command\":\"get_network_interfaces\",\"args\":{}}";
-  log_event("page_posted", {{"json", message}});
-  auto arguments = make<WebMessageArgs>(source_, wide(message));
-  web_message_received_.raise(
-      static_cast<ICoreWebView2*>(this),
-      static_cast<ICoreWebView2WebMessageReceivedEventArgs*>(arguments.get()));
+  call_for_interfaces();
 }
 
 bool WebView::filtered(const std::wstring& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) const {
