@@ -22,6 +22,14 @@ std::string joined(const std::vector<std::string>& names) {
   return text.empty() ? "none" : text;
 }
 
+MemoryTrend trend_of(const std::vector<SoakSample>& samples, long (*figure)(const SoakSample&)) {
+  std::vector<TrendPoint> points;
+  for (const SoakSample& sample : samples) {
+    points.push_back({static_cast<double>(sample.refreshes), figure(sample)});
+  }
+  return memory_trend(points);
+}
+
 void print_trend(std::FILE* out, const char* name, const MemoryTrend& trend) {
   std::fprintf(out,
                "  %-10s %6.1f MiB after warm-up, %6.1f at the end, %6.1f at most; last half "
@@ -70,13 +78,13 @@ void print_summary(std::FILE* out, const std::vector<SoakSample>& samples) {
   std::fprintf(out, "summary: %d refreshes in %.1f s (%.1f ms each); first figures after %d\n",
                last.refreshes, last.seconds,
                last.refreshes > 0 ? last.seconds * 1000.0 / last.refreshes : 0.0, first.refreshes);
-  const MemoryTrend dirty = memory_trend(samples, tree_dirty);
-  const MemoryTrend host_dirty = memory_trend(samples, own_dirty);
-  print_trend(out, "pss", memory_trend(samples, tree_pss));
+  const MemoryTrend dirty = trend_of(samples, tree_dirty);
+  const MemoryTrend host_dirty = trend_of(samples, own_dirty);
+  print_trend(out, "pss", trend_of(samples, tree_pss));
   print_trend(out, "dirty", dirty);
-  print_trend(out, "host pss", memory_trend(samples, own_pss));
+  print_trend(out, "host pss", trend_of(samples, own_pss));
   print_trend(out, "host dirty", host_dirty);
-  print_trend(out, "host heap", memory_trend(samples, own_heap));
+  print_trend(out, "host heap", trend_of(samples, own_heap));
   // Other programs mapping the same libraries move PSS by tens of MiB, so the verdicts go by
   // private dirty memory, which only this process tree moves.
   print_verdict(out, "memory", dirty);
