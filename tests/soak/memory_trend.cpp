@@ -55,7 +55,8 @@ MemoryTrend memory_trend(const std::vector<TrendPoint>& points) {
   std::size_t mid = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     trend.max_mib = std::max(trend.max_mib, mib(points[i].kib));
-    if (i + 1 < points.size() && std::abs(points[i].at - middle) < std::abs(points[mid].at - middle)) {
+    if (i + 1 < points.size() &&
+        std::abs(points[i].at - middle) < std::abs(points[mid].at - middle)) {
       mid = i;
     }
   }
