@@ -1,5 +1,6 @@
 #include "network_figures.h"
 
+#include "census_rises.h"
 #include "memory_trend.h"
 
 namespace orvexa::network_soak {
@@ -39,16 +40,6 @@ void print_trend(std::FILE* out, const char* name, const soak::MemoryTrend& tren
   } else {
     std::fprintf(out, " (too few queries for a slope)\n");
   }
-}
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text.empty() ? "none" : text;
-}
-
-std::string rose(const std::string& what, long before, long after) {
-  return what + " rose from " + std::to_string(before) + " to " + std::to_string(after);
 }
 
 std::string grew(const std::string& what, long before_kib, long after_kib, int tolerance_mib) {
@@ -94,28 +85,16 @@ void print_network_summary(std::FILE* out, const std::vector<NetworkSample>& sam
   std::fprintf(out, "  engine processes: %d after warm-up, %d at the end\n",
                first.census.engine_processes, last.census.engine_processes);
   std::fprintf(out, "  other children: %zu after warm-up (%s), %zu at the end (%s)\n",
-               first.census.others.size(), joined(first.census.others).c_str(),
-               last.census.others.size(), joined(last.census.others).c_str());
+               first.census.others.size(), soak::joined_names(first.census.others).c_str(),
+               last.census.others.size(), soak::joined_names(last.census.others).c_str());
   std::fflush(out);
 }
 
 std::vector<std::string> network_check_failures(const NetworkSample& first,
                                                 const NetworkSample& last, int tolerance_mib) {
-  std::vector<std::string> failures;
   const soak::ProcessCensus& before = first.census;
   const soak::ProcessCensus& after = last.census;
-  if (after.open_descriptors > before.open_descriptors) {
-    failures.push_back(rose("open descriptors", before.open_descriptors, after.open_descriptors));
-  }
-  if (after.engine_processes > before.engine_processes) {
-    failures.push_back(rose("engine processes", before.engine_processes, after.engine_processes));
-  }
-  if (after.others.size() > before.others.size()) {
-    failures.push_back(rose("child processes other than the engine's",
-                            static_cast<long>(before.others.size()),
-                            static_cast<long>(after.others.size())) +
-                       " (" + joined(after.others) + ")");
-  }
+  std::vector<std::string> failures = soak::census_rises(before, after);
   const long tolerance_kib = tolerance_mib * 1024L;
   if (after.tree.dirty_kib - before.tree.dirty_kib > tolerance_kib) {
     failures.push_back(grew("the process tree's private dirty memory", before.tree.dirty_kib,

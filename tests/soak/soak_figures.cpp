@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "census_rises.h"
 #include "memory_trend.h"
 
 namespace orvexa::soak {
@@ -15,12 +16,6 @@ long tree_dirty(const SoakSample& sample) { return sample.census.tree.dirty_kib;
 long own_pss(const SoakSample& sample) { return sample.census.own.pss_kib; }
 long own_dirty(const SoakSample& sample) { return sample.census.own.dirty_kib; }
 long own_heap(const SoakSample& sample) { return sample.census.heap_in_use_kib; }
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text.empty() ? "none" : text;
-}
 
 MemoryTrend trend_of(const std::vector<SoakSample>& samples, long (*figure)(const SoakSample&)) {
   std::vector<TrendPoint> points;
@@ -94,8 +89,8 @@ void print_summary(std::FILE* out, const std::vector<SoakSample>& samples) {
   std::fprintf(out, "  engine processes: %d after warm-up, %d at the end\n",
                first.census.engine_processes, last.census.engine_processes);
   std::fprintf(out, "  other children: %zu after warm-up (%s), %zu at the end (%s)\n",
-               first.census.others.size(), joined(first.census.others).c_str(),
-               last.census.others.size(), joined(last.census.others).c_str());
+               first.census.others.size(), joined_names(first.census.others).c_str(),
+               last.census.others.size(), joined_names(last.census.others).c_str());
   std::fprintf(out, "  mismatches: %d; rejected calls: %d\n", last.mismatches, last.rejected);
   std::fflush(out);
 }
