@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "census_rises.h"
 #include "process_census.h"
 #include "process_tree.h"
 
@@ -83,7 +84,8 @@ Result<bool, std::string> ProgramUnderTest::settle(std::chrono::seconds timeout)
   }
   return Result<bool, std::string>::failure(
       "queries or children of the program did not settle within " +
-      std::to_string(timeout.count()) + " s");
+      std::to_string(timeout.count()) + " s (children besides the engine's: " +
+      soak::joined_names(soak::take_process_census(pid()).others) + ")");
 }
 
 Result<int, std::string> ProgramUnderTest::close() {
