@@ -95,7 +95,7 @@ std::vector<std::string> last_change_failures(const NetworkSoakOptions& options,
   std::vector<std::string> failures;
   const long queries = folder.queries() - queries_before;
   if (queries < 1) failures.push_back("the last change brought no query");
-  if (queries >= 1) std::fprintf(out, "  the last change brought %ld queries\n", queries);
+  if (queries >= 1) std::fprintf(out, "  queries the last change brought: %ld\n", queries);
   if (folder.last_report().find(dotted(last_address)) == std::string::npos) {
     failures.push_back("the last report does not hold the last change's " + dotted(last_address));
   }
