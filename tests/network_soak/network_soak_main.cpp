@@ -17,7 +17,7 @@
 #include "counting_program_folder.h"
 #include "network_figures.h"
 #include "network_soak_options.h"
-#include "program_under_test.h"
+#include "watched_program.h"
 #include "window_reading.h"
 
 namespace {
@@ -79,7 +79,7 @@ orvexa::Result<long, std::string> burst_and_pause(ChangeBursts& bursts,
   return made;
 }
 
-NetworkSample sample_of(const ProgramUnderTest& program, const Progress& progress, long queries,
+NetworkSample sample_of(const WatchedProgram& program, const Progress& progress, long queries,
                         Clock::time_point start) {
   return {.notifications = progress.notifications,
           .queries = queries,
@@ -117,7 +117,7 @@ int run(const NetworkSoakOptions& options, std::FILE* out) {
   auto bursts = ChangeBursts::open(options.interface);
   if (!bursts) return fail(bursts.error());
   const auto opening = Clock::now();
-  auto program = ProgramUnderTest::start(folder.value());
+  auto program = WatchedProgram::start(folder.value());
   if (!program) return fail(program.error());
   std::fprintf(out, "window open with its first list in %.2f s\n", seconds_since(opening));
 

@@ -15,14 +15,14 @@ namespace orvexa::network_soak {
 // The real program, started from its counting folder on the display in $DISPLAY, with its data
 // and cache in that folder and no locale set (so it shows Simplified Chinese). Killed on
 // destruction if it still runs.
-class ProgramUnderTest {
+class WatchedProgram {
  public:
   // Starts it and waits up to 30 s for its window and its first query.
-  static Result<ProgramUnderTest, std::string> start(const CountingProgramFolder& folder);
-  ProgramUnderTest(ProgramUnderTest&& other) noexcept;
-  ProgramUnderTest& operator=(ProgramUnderTest&&) = delete;
-  ProgramUnderTest(const ProgramUnderTest&) = delete;
-  ~ProgramUnderTest();
+  static Result<WatchedProgram, std::string> start(const CountingProgramFolder& folder);
+  WatchedProgram(WatchedProgram&& other) noexcept;
+  WatchedProgram& operator=(WatchedProgram&&) = delete;
+  WatchedProgram(const WatchedProgram&) = delete;
+  ~WatchedProgram();
 
   pid_t pid() const { return started_.pid; }
   bool running() const;
@@ -36,8 +36,8 @@ class ProgramUnderTest {
   std::string errors() const;
 
  private:
-  ProgramUnderTest(const CountingProgramFolder& folder, e2e::StartedProgram started,
-                   x11::DisplayPtr display, x11::WindowId window)
+  WatchedProgram(const CountingProgramFolder& folder, e2e::StartedProgram started,
+                 x11::DisplayPtr display, x11::WindowId window)
       : folder_(&folder),
         started_(std::move(started)),
         display_(std::move(display)),

@@ -1,4 +1,4 @@
-#include "program_under_test.h"
+#include "watched_program.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,8 +19,8 @@ constexpr auto still = std::chrono::seconds(2);
 
 }  // namespace
 
-Result<ProgramUnderTest, std::string> ProgramUnderTest::start(const CountingProgramFolder& folder) {
-  using Started = Result<ProgramUnderTest, std::string>;
+Result<WatchedProgram, std::string> WatchedProgram::start(const CountingProgramFolder& folder) {
+  using Started = Result<WatchedProgram, std::string>;
   x11::DisplayPtr display = x11::open_display("");
   if (!display) return Started::failure("cannot open the display in $DISPLAY");
   e2e::ProgramStart start;
@@ -33,7 +33,7 @@ Result<ProgramUnderTest, std::string> ProgramUnderTest::start(const CountingProg
                        "LANG"};
   e2e::StartedProgram started = e2e::start_program(start);
   if (started.pid < 0) return Started::failure("cannot start " + folder.program());
-  ProgramUnderTest program(folder, std::move(started), std::move(display), 0);
+  WatchedProgram program(folder, std::move(started), std::move(display), 0);
   const auto deadline = Clock::now() + std::chrono::seconds(30);
   while (Clock::now() < deadline && program.running()) {
     if (program.window_ == 0) {
@@ -46,14 +46,14 @@ Result<ProgramUnderTest, std::string> ProgramUnderTest::start(const CountingProg
                                             : "the program ended at start: " + program.errors());
 }
 
-ProgramUnderTest::ProgramUnderTest(ProgramUnderTest&& other) noexcept
+WatchedProgram::WatchedProgram(WatchedProgram&& other) noexcept
     : folder_(other.folder_),
       started_(std::exchange(other.started_, {})),
       display_(std::move(other.display_)),
       window_(other.window_),
       ended_(std::exchange(other.ended_, true)) {}
 
-ProgramUnderTest::~ProgramUnderTest() {
+WatchedProgram::~WatchedProgram() {
   if (started_.pid < 0) return;
   if (!ended_) {
     ::kill(started_.pid, SIGKILL);
@@ -62,11 +62,11 @@ ProgramUnderTest::~ProgramUnderTest() {
   e2e::remove_outputs(started_);
 }
 
-bool ProgramUnderTest::running() const {
+bool WatchedProgram::running() const {
   return !ended_ && started_.pid > 0 && e2e::process_running(started_.pid);
 }
 
-Result<bool, std::string> ProgramUnderTest::settle(std::chrono::seconds timeout) const {
+Result<bool, std::string> WatchedProgram::settle(std::chrono::seconds timeout) const {
   const auto deadline = Clock::now() + timeout;
   long queries = folder_->queries();
   auto since = Clock::now();
@@ -88,7 +88,7 @@ Result<bool, std::string> ProgramUnderTest::settle(std::chrono::seconds timeout)
       soak::joined_names(soak::take_process_census(pid()).others) + ")");
 }
 
-Result<int, std::string> ProgramUnderTest::close() {
+Result<int, std::string> WatchedProgram::close() {
   if (!x11::close_like_window_manager(display_.get(), window_)) {
     return Result<int, std::string>::failure("cannot ask the window to close");
   }
@@ -98,6 +98,6 @@ Result<int, std::string> ProgramUnderTest::close() {
   return Result<int, std::string>::success(*status);
 }
 
-std::string ProgramUnderTest::errors() const { return e2e::read_file(started_.error_file); }
+std::string WatchedProgram::errors() const { return e2e::read_file(started_.error_file); }
 
 }  // namespace orvexa::network_soak
