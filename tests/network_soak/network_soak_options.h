@@ -17,8 +17,9 @@ struct NetworkSoakOptions {
   long notifications = 10000;    // after the warm-up
   int burst = 400;               // notifications in one burst of changes
   int pause_ms = 700;            // between bursts: beyond the program's quiet time (500 ms)
-  // Every Nth burst drips its changes over about 2 s, beyond the program's bound on a burst (1.5 s),
-  // so that an event comes while changes go on and a change can overtake a query. 0: none.
+  // Every Nth burst drips its changes over about 2 s, beyond the program's bound on a burst
+  // (1.5 s), so that an event comes while changes go on and a change can overtake a query.
+  // 0: none.
   int spread_every = 10;
   int warmup_seconds = 5;         // of bursts before the first figures
   long interval = 2000;           // notifications between two lines of figures
