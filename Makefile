@@ -214,7 +214,7 @@ bench: build
 # notifications in bursts of NETWORK_SOAK_BURST, with its figures as it goes.
 SOAK_REFRESHES ?= 5000
 NETWORK_SOAK_NOTIFICATIONS ?= 100000
-NETWORK_SOAK_BURST ?= 100
+NETWORK_SOAK_BURST ?= 200
 soak: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" \

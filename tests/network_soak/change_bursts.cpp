@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint32_t first_address = (10u << 24) | (77u << 16) | 1u;  // 10.77.0.1
 constexpr std::uint32_t addresses = 65000;
 constexpr std::size_t most_present = 32;
-constexpr int spread_slices = 20;
+constexpr int spread_slices = 30;
 constexpr auto slice_gap = std::chrono::milliseconds(100);
 // Changes that bring no notification at all mean the listener hears another network.
 constexpr int most_unheard = 1000;

@@ -17,8 +17,8 @@ class ChangeBursts {
  public:
   static Result<ChangeBursts, std::string> open(const std::string& interface);
 
-  // Changes until at least `notifications` have arrived, back to back or, when `spread`, in 20
-  // slices 100 ms apart. Gives the notifications counted.
+  // Changes until at least `notifications` have arrived, back to back or, when `spread`, in 30
+  // slices 100 ms apart (about 3 s). Gives the notifications counted.
   Result<long, std::string> burst(long notifications, bool spread);
   // One more address, the run's last change. Gives the notifications counted.
   Result<long, std::string> add(std::uint32_t address);

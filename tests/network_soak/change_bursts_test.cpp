@@ -28,12 +28,12 @@ int bursts_in_a_namespace_of_its_own() {
   auto made = bursts.value().burst(300, false);
   if (!made || made.value() < 300) return 3;
   if (witness.value().drain() != made.value()) return 4;
-  // Dripped over 20 slices 100 ms apart: about 2 s, and as many notifications.
+  // Dripped over 30 slices 100 ms apart: about 3 s, and as many notifications.
   const auto start = std::chrono::steady_clock::now();
   auto dripped = bursts.value().burst(300, true);
   const auto took = std::chrono::steady_clock::now() - start;
   if (!dripped || dripped.value() < 300) return 5;
-  if (took < std::chrono::milliseconds(1900)) return 6;
+  if (took < std::chrono::milliseconds(2900)) return 6;
   if (witness.value().drain() != dripped.value()) return 7;
   // The last change: one address that is there afterwards; a second time the kernel refuses.
   const std::uint32_t last = (10u << 24) | (99u << 16) | 1u;
@@ -44,7 +44,7 @@ int bursts_in_a_namespace_of_its_own() {
 }
 
 // The soak's changes for real: a burst brings at least the notifications asked for, and exactly
-// as many as another listener hears; a dripped burst takes its 2 s; the last address is added
+// as many as another listener hears; a dripped burst takes its 3 s; the last address is added
 // once and refused when it is there already.
 TEST(ChangeBursts, CountWhatAnotherListenerHearsAndDripOverTwoSeconds) {
   if (::geteuid() != 0) GTEST_SKIP() << "a network namespace of the test's own needs root";
@@ -58,7 +58,7 @@ TEST(ChangeBursts, CountWhatAnotherListenerHearsAndDripOverTwoSeconds) {
   if (WEXITSTATUS(status) == kSkipped) GTEST_SKIP() << "no network namespace or veth pair here";
   EXPECT_EQ(WEXITSTATUS(status), 0)
       << "2: cannot open, 3: a burst short of its count, 4: another listener heard otherwise, "
-         "5: a dripped burst short, 6: it took under 1.9 s, 7: heard otherwise, 8: the last "
+         "5: a dripped burst short, 6: it took under 2.9 s, 7: heard otherwise, 8: the last "
          "address not added, 9: not on the interface, 10: added twice, 11: a queue overflowed";
 }
 

@@ -150,7 +150,8 @@ int run(const NetworkSoakOptions& options, std::FILE* out) {
     print_network_sample(out, "running", samples.back());
   }
 
-  if (auto settled = program.value().settle(settle_time); !settled) return fail(settled.error());
+  // The last burst's pause outlasted the program's quiet time, so its event has gone; only the
+  // last change's queries can report the last address.
   const long queries_before_last = folder.value().queries();
   auto last = bursts.value().add(last_address);
   if (!last) return fail(last.error());

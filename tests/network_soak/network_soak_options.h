@@ -16,9 +16,9 @@ struct NetworkSoakOptions {
   std::string interface = "d0";  // the veth end whose addresses change
   long notifications = 10000;    // after the warm-up
   int burst = 400;               // notifications in one burst of changes
-  int pause_ms = 700;            // between bursts: beyond the program's quiet time (500 ms)
-  // Every Nth burst drips its changes over about 2 s, beyond the program's bound on a burst
-  // (1.5 s), so that an event comes while changes go on and a change can overtake a query.
+  int pause_ms = 1200;           // between bursts: beyond the program's quiet time (1 s)
+  // Every Nth burst drips its changes over about 3 s, beyond the program's bound on a burst
+  // (2 s), so that an event comes while changes go on and a change can overtake a query.
   // 0: none.
   int spread_every = 10;
   int warmup_seconds = 5;         // of bursts before the first figures

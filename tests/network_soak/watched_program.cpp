@@ -15,7 +15,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto poll = std::chrono::milliseconds(100);
-constexpr auto still = std::chrono::seconds(2);
+constexpr auto still = std::chrono::seconds(3);
 
 }  // namespace
 

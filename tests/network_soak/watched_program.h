@@ -26,8 +26,8 @@ class WatchedProgram {
 
   pid_t pid() const { return started_.pid; }
   bool running() const;
-  // Waits, up to `timeout`, until no query has started for 2 s (beyond the program's bound on a
-  // burst, 1.5 s) and the program has no child besides the engine's. Fails when it does not.
+  // Waits, up to `timeout`, until no query has started for 3 s (beyond the program's bound on a
+  // burst, 2 s) and the program has no child besides the engine's. Fails when it does not.
   Result<bool, std::string> settle(std::chrono::seconds timeout) const;
   // Closes the window as a window manager does and gives the program's wait status once it ends
   // (within 20 s; it is killed otherwise).
