@@ -94,16 +94,21 @@ std::vector<std::string> last_change_failures(const NetworkSoakOptions& options,
                                               long queries_before, std::FILE* out) {
   std::vector<std::string> failures;
   const long queries = folder.queries() - queries_before;
-  if (queries < 1) failures.push_back("the last change brought no query");
-  if (queries >= 1) std::fprintf(out, "  queries the last change brought: %ld\n", queries);
+  if (queries >= 1) {
+    std::fprintf(out, "  queries the last change brought: %ld\n", queries);
+  } else {
+    failures.push_back("the last change brought no query");
+  }
   if (folder.last_report().find(dotted(last_address)) == std::string::npos) {
     failures.push_back("the last report does not hold the last change's " + dotted(last_address));
   }
   if (!options.window_reader.empty()) {
     auto read = window_shows_query(options.window_reader, options.query, options.catalog);
-    if (!read) failures.push_back(read.error());
-    if (read)
+    if (read) {
       std::fprintf(out, "  the window's accessibility tree shows the cards of the last state\n");
+    } else {
+      failures.push_back(read.error());
+    }
   }
   return failures;
 }
