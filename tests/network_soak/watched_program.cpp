@@ -1,5 +1,6 @@
 #include "watched_program.h"
 
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -17,12 +18,17 @@ using Clock = std::chrono::steady_clock;
 constexpr auto poll = std::chrono::milliseconds(100);
 constexpr auto still = std::chrono::seconds(3);
 
+// The engine makes and drops windows of its own: one listed a moment ago may be gone when its
+// properties are asked for, which Xlib's own handler would make fatal.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 Result<WatchedProgram, std::string> WatchedProgram::start(const CountingProgramFolder& folder) {
   using Started = Result<WatchedProgram, std::string>;
   x11::DisplayPtr display = x11::open_display("");
   if (!display) return Started::failure("cannot open the display in $DISPLAY");
+  XSetErrorHandler(ignore_x_errors);
   e2e::ProgramStart start;
   start.program = folder.program();
   start.environment = {"XDG_DATA_HOME=" + folder.folder(),
