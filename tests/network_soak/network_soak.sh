@@ -9,17 +9,11 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ -z "${ORVEXA_NETWORK_SOAK_NAMESPACE:-}" ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "SKIP: a network namespace of its own needs root"; exit 77; }
-  command -v unshare >/dev/null && command -v ip >/dev/null ||
-    { echo "SKIP: unshare or ip is missing (util-linux, iproute2)"; exit 77; }
-  unshare --net true 2>/dev/null || { echo "SKIP: no network namespace can be made here"; exit 77; }
-  ORVEXA_NETWORK_SOAK_NAMESPACE=1 exec unshare --net "$0" "$@"
-fi
+source "$here/../../tools/private_network.sh"
+enter_private_network "$0" "$@"
 
 bin=$1 catalogs=$2
 shift 2
-ip link set lo up
 ip link add d0 type veth peer name d1 2>/dev/null ||
   { echo "SKIP: this kernel makes no veth pair"; exit 77; }
 ip addr add 10.9.8.7/24 dev d0
