@@ -46,7 +46,7 @@ int bursts_in_a_namespace_of_its_own() {
 // The soak's changes for real: a burst brings at least the notifications asked for, and exactly
 // as many as another listener hears; a dripped burst takes its 3 s; the last address is added
 // once and refused when it is there already.
-TEST(ChangeBursts, CountWhatAnotherListenerHearsAndDripOverTwoSeconds) {
+TEST(ChangeBursts, CountWhatAnotherListenerHearsAndDripOverThreeSeconds) {
   if (::geteuid() != 0) GTEST_SKIP() << "a network namespace of the test's own needs root";
   if (std::system("command -v ip >/dev/null") != 0) GTEST_SKIP() << "iproute2 is not installed";
   const pid_t child = ::fork();
