@@ -209,12 +209,19 @@ bench: build
 
 # The window refreshed through its page SOAK_REFRESHES times, each answer checked against a
 # direct query, with memory, descriptors and child processes printed as it goes; inside a virtual
-# display when there is no display.
+# display when there is no display. Then the network soak: the real program in a network namespace
+# of its own (as root; said and passed over otherwise), NETWORK_SOAK_NOTIFICATIONS kernel network
+# notifications in bursts of NETWORK_SOAK_BURST, with its figures as it goes.
 SOAK_REFRESHES ?= 5000
+NETWORK_SOAK_NOTIFICATIONS ?= 100000
+NETWORK_SOAK_BURST ?= 200
 soak: build
 	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; \
 	else xvfb-run -a -s "-screen 0 1280x1024x24" \
 	  $(BUILD)/bin/orvexa-soak --refreshes $(SOAK_REFRESHES) --check; fi
+	@tests/network_soak/network_soak.sh $(BUILD)/bin catalogs \
+	  --notifications $(NETWORK_SOAK_NOTIFICATIONS) --burst $(NETWORK_SOAK_BURST) --interval 5000 \
+	  --check || [ $$? -eq 77 ]
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) dist

@@ -7,15 +7,8 @@ set -u
 program=$1 report_tool=$2 close_window=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ -z "${ORVEXA_IN_PRIVATE_NETWORK:-}" ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "SKIP: a network namespace needs root"; exit 77; }
-  command -v unshare >/dev/null && command -v ip >/dev/null ||
-    { echo "SKIP: unshare or ip is missing"; exit 77; }
-  unshare --net true 2>/dev/null || { echo "SKIP: no network namespace can be made here"; exit 77; }
-  ORVEXA_IN_PRIVATE_NETWORK=1 exec unshare --net "$0" "$@"
-fi
-
-ip link set lo up
+source "$here/../../tools/private_network.sh"
+enter_private_network "$0" "$@"
 source "$here/../../tools/virtual_display.sh"
 start_virtual_display 170
 data=$(mktemp -d)

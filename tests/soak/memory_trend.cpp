@@ -7,14 +7,14 @@ namespace orvexa::soak {
 
 namespace {
 
-constexpr int judged_refreshes = 1000;
+constexpr double judged_work = 1000;
 constexpr int judged_samples = 4;
 constexpr double rising_floor_per_1000 = 0.05;
 
 double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
 struct Slope {
-  double per_refresh = 0;
+  double per_unit = 0;
   double error = 0;
 };
 
@@ -31,11 +31,11 @@ Slope least_squares(const std::vector<double>& x, const std::vector<double>& y) 
     sxy += (x[i] - mean_x) * (y[i] - mean_y);
   }
   if (sxx == 0) return {};
-  Slope slope{.per_refresh = sxy / sxx};
+  Slope slope{.per_unit = sxy / sxx};
   if (x.size() > 2) {
     double residuals = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
-      const double fitted = mean_y + slope.per_refresh * (x[i] - mean_x);
+      const double fitted = mean_y + slope.per_unit * (x[i] - mean_x);
       residuals += (y[i] - fitted) * (y[i] - fitted);
     }
     slope.error = std::sqrt(residuals / (n - 2) / sxx);
@@ -45,38 +45,37 @@ Slope least_squares(const std::vector<double>& x, const std::vector<double>& y) 
 
 }  // namespace
 
-MemoryTrend memory_trend(const std::vector<SoakSample>& samples,
-                         long (*figure)(const SoakSample&)) {
+MemoryTrend memory_trend(const std::vector<TrendPoint>& points) {
   MemoryTrend trend;
-  const SoakSample& first = samples.front();
-  const SoakSample& last = samples.back();
-  trend.first_mib = mib(figure(first));
-  trend.last_mib = mib(figure(last));
-  const double middle = (first.refreshes + last.refreshes) / 2.0;
+  const TrendPoint& first = points.front();
+  const TrendPoint& last = points.back();
+  trend.first_mib = mib(first.kib);
+  trend.last_mib = mib(last.kib);
+  const double middle = (first.at + last.at) / 2.0;
   std::size_t mid = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    trend.max_mib = std::max(trend.max_mib, mib(figure(samples[i])));
-    if (i + 1 < samples.size() &&
-        std::abs(samples[i].refreshes - middle) < std::abs(samples[mid].refreshes - middle)) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    trend.max_mib = std::max(trend.max_mib, mib(points[i].kib));
+    if (i + 1 < points.size() &&
+        std::abs(points[i].at - middle) < std::abs(points[mid].at - middle)) {
       mid = i;
     }
   }
-  trend.last_half_growth_mib = mib(figure(last) - figure(samples[mid]));
-  trend.last_half_refreshes = last.refreshes - samples[mid].refreshes;
+  trend.last_half_growth_mib = mib(last.kib - points[mid].kib);
+  trend.last_half_work = last.at - points[mid].at;
   std::vector<double> x, y;
-  for (std::size_t i = mid; i < samples.size(); ++i) {
-    x.push_back(samples[i].refreshes);
-    y.push_back(mib(figure(samples[i])));
+  for (std::size_t i = mid; i < points.size(); ++i) {
+    x.push_back(points[i].at);
+    y.push_back(mib(points[i].kib));
   }
   trend.last_half_samples = static_cast<int>(x.size());
   const Slope slope = least_squares(x, y);
-  trend.per_1000 = slope.per_refresh * 1000.0;
+  trend.per_1000 = slope.per_unit * 1000.0;
   trend.per_1000_error = slope.error * 1000.0;
   return trend;
 }
 
 Levelling levelling(const MemoryTrend& trend) {
-  if (trend.last_half_refreshes < judged_refreshes || trend.last_half_samples < judged_samples) {
+  if (trend.last_half_work < judged_work || trend.last_half_samples < judged_samples) {
     return Levelling::too_short;
   }
   const bool rising =

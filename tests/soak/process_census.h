@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -10,20 +12,26 @@ namespace orvexa::soak {
 // pages, private while no other process maps them. Private dirty pages (heap, stacks, written
 // data) are this process's own, and are where a leak shows.
 struct MemoryUse {
+  long rss_kib = 0;  // resident, shared pages counted whole
   long pss_kib = 0;
   long dirty_kib = 0;
 };
 
-// One look at this process and the processes below it.
+// One look at a process and the processes below it.
 struct ProcessCensus {
-  MemoryUse tree;            // this process and all its descendants
-  MemoryUse own;             // this process alone
-  long heap_in_use_kib = 0;  // what this process's malloc heap holds in live allocations
+  MemoryUse tree;            // the process and all its descendants
+  MemoryUse own;             // the process alone
+  long heap_in_use_kib = 0;  // what this process's malloc heap holds in live allocations (only
+                             // in a census of this process: another's heap cannot be asked)
   int open_descriptors = 0;
   int engine_processes = 0;         // the web engine's own (WebKitWebProcess, …)
   std::vector<std::string> others;  // any other descendant, e.g. a report tool left behind
 };
 
+// This process and its descendants, its heap included.
 ProcessCensus take_process_census();
+
+// Process `root` (this one's child, say) and its descendants; all zero when it is gone.
+ProcessCensus take_process_census(pid_t root);
 
 }  // namespace orvexa::soak

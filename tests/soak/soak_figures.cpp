@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "census_rises.h"
 #include "memory_trend.h"
 
 namespace orvexa::soak {
@@ -16,10 +17,12 @@ long own_pss(const SoakSample& sample) { return sample.census.own.pss_kib; }
 long own_dirty(const SoakSample& sample) { return sample.census.own.dirty_kib; }
 long own_heap(const SoakSample& sample) { return sample.census.heap_in_use_kib; }
 
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text.empty() ? "none" : text;
+MemoryTrend trend_of(const std::vector<SoakSample>& samples, long (*figure)(const SoakSample&)) {
+  std::vector<TrendPoint> points;
+  for (const SoakSample& sample : samples) {
+    points.push_back({static_cast<double>(sample.refreshes), figure(sample)});
+  }
+  return memory_trend(points);
 }
 
 void print_trend(std::FILE* out, const char* name, const MemoryTrend& trend) {
@@ -70,13 +73,13 @@ void print_summary(std::FILE* out, const std::vector<SoakSample>& samples) {
   std::fprintf(out, "summary: %d refreshes in %.1f s (%.1f ms each); first figures after %d\n",
                last.refreshes, last.seconds,
                last.refreshes > 0 ? last.seconds * 1000.0 / last.refreshes : 0.0, first.refreshes);
-  const MemoryTrend dirty = memory_trend(samples, tree_dirty);
-  const MemoryTrend host_dirty = memory_trend(samples, own_dirty);
-  print_trend(out, "pss", memory_trend(samples, tree_pss));
+  const MemoryTrend dirty = trend_of(samples, tree_dirty);
+  const MemoryTrend host_dirty = trend_of(samples, own_dirty);
+  print_trend(out, "pss", trend_of(samples, tree_pss));
   print_trend(out, "dirty", dirty);
-  print_trend(out, "host pss", memory_trend(samples, own_pss));
+  print_trend(out, "host pss", trend_of(samples, own_pss));
   print_trend(out, "host dirty", host_dirty);
-  print_trend(out, "host heap", memory_trend(samples, own_heap));
+  print_trend(out, "host heap", trend_of(samples, own_heap));
   // Other programs mapping the same libraries move PSS by tens of MiB, so the verdicts go by
   // private dirty memory, which only this process tree moves.
   print_verdict(out, "memory", dirty);
@@ -86,8 +89,8 @@ void print_summary(std::FILE* out, const std::vector<SoakSample>& samples) {
   std::fprintf(out, "  engine processes: %d after warm-up, %d at the end\n",
                first.census.engine_processes, last.census.engine_processes);
   std::fprintf(out, "  other children: %zu after warm-up (%s), %zu at the end (%s)\n",
-               first.census.others.size(), joined(first.census.others).c_str(),
-               last.census.others.size(), joined(last.census.others).c_str());
+               first.census.others.size(), joined_names(first.census.others).c_str(),
+               last.census.others.size(), joined_names(last.census.others).c_str());
   std::fprintf(out, "  mismatches: %d; rejected calls: %d\n", last.mismatches, last.rejected);
   std::fflush(out);
 }
