@@ -1,6 +1,8 @@
 // Opens the program's window and refreshes it through its page many times, comparing every
 // answer with a direct query and printing the process tree's memory, descriptors and children.
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <cstdio>
 #include <vector>
 
@@ -56,6 +58,14 @@ bool refresh_and_check(SoakWindow& window, PageState& page, SoakSample& progress
   return true;
 }
 
+// The refresh the run ends with: the number asked for, but never before `interval` refreshes
+// after the first figures, so that a fast machine that is through its refreshes before the
+// warm-up's seconds are over still has something to compare.
+int last_refresh(const SoakOptions& options, const std::vector<SoakSample>& samples) {
+  if (samples.empty()) return std::numeric_limits<int>::max();
+  return std::max(options.refreshes, samples.front().refreshes + options.interval);
+}
+
 // The first figures once the warm-up is over, then every `interval` refreshes, and last.
 bool sample_due(const SoakOptions& options, const std::vector<SoakSample>& samples,
                 const SoakSample& progress) {
@@ -63,7 +73,7 @@ bool sample_due(const SoakOptions& options, const std::vector<SoakSample>& sampl
     return progress.refreshes >= options.warmup && progress.seconds >= options.warmup_seconds;
   }
   return (progress.refreshes - samples.front().refreshes) % options.interval == 0 ||
-         progress.refreshes == options.refreshes || stop_requested();
+         progress.refreshes == last_refresh(options, samples) || stop_requested();
 }
 
 // The summary, and with --check the verdict as the exit code.
@@ -111,7 +121,7 @@ int run(const SoakOptions& options, std::FILE* out) {
   const auto start = Clock::now();
   std::vector<SoakSample> samples;
   SoakSample progress;
-  while (progress.refreshes < options.refreshes && !stop_requested()) {
+  while (progress.refreshes < last_refresh(options, samples) && !stop_requested()) {
     if (!refresh_and_check(*window.value(), page.value(), progress, out)) return 2;
     progress.seconds = seconds_since(start);
     if (!sample_due(options, samples, progress)) continue;
